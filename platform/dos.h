@@ -1,0 +1,75 @@
+#pragma once
+// The DOS file services over the host's file system. Names are matched without regard to case,
+// one path component at a time (an exact match first), with '/' or '\' between components; a new
+// file gets its name in upper case. Only regular files are files and directories are directories:
+// anything else (FIFO, socket, device) is neither, is never opened and so can never block. A file
+// the user may not write, or one with no write permission bit, carries the read-only attribute.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+namespace dos_error {
+inline constexpr int kNone = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kHeapOverflow = 203;
+}  // namespace dos_error
+
+namespace dos_attribute {
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kVolumeLabel = 0x08;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+}  // namespace dos_attribute
+
+// The text DOS runtimes give each error number in their run-time error message.
+std::string_view DosErrorText(int error);
+
+enum class OpenMode { kRead = 0, kWrite = 1, kReadWrite = 2 };
+
+struct DosFile {
+  int fd = -1;
+  bool is_open() const { return fd >= 0; }
+};
+
+struct DirectoryScan;  // the state of one search, between find first and find next
+
+struct SearchRec {
+  std::string name;  // upper case, 8.3
+  uint8_t attribute = 0;
+  uint64_t size = 0;
+  std::shared_ptr<DirectoryScan> scan;
+};
+
+class Dos {
+ public:
+  // Each returns 0 or a DOS error number.
+  int Create(std::string_view name, DosFile& file);
+  int Open(std::string_view name, OpenMode mode, DosFile& file);
+  // Reads up to `count` bytes; `done` says how many came (fewer at the end of the file).
+  int Read(DosFile& file, void* buffer, size_t count, size_t& done);
+  int Write(DosFile& file, const void* buffer, size_t count, size_t& done);
+  int Close(DosFile& file);
+  int Erase(std::string_view name);
+  int GetAttributes(std::string_view name, uint8_t& attribute);
+  // Entries whose 8.3 name fits the pattern, in the order the host directory gives them.
+  // `attribute_mask` admits directories (10h); files are always admitted. 18: no more entries.
+  int FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& rec);
+  int FindNext(SearchRec& rec);
+};
+
+// Whether `name` fits DOS's 8.3 form: 1 to 8 characters, optionally a dot and 1 to 3 more, all
+// from the characters DOS allows in names.
+bool FitsShortName(std::string_view name);
+
+}  // namespace platform

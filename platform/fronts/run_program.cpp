@@ -1,0 +1,51 @@
+#include "platform/fronts/run_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fronts/plain_front.h"
+#include "platform/fronts/script_front.h"
+
+namespace platform {
+
+std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
+  const char* setting = std::getenv("GLYPHCRAFT_FRONT");
+  std::string front = setting != nullptr ? setting : "";
+  if (front.rfind("script:", 0) == 0) return std::make_unique<ScriptFront>(machine, front.substr(7));
+  if (!front.empty() && front != "window" && front != "terminal") {
+    throw FrontError{"GLYPHCRAFT_FRONT=" + front + ": expected window, terminal or script:PATH", 2};
+  }
+  // A command-line program takes only its time and sound from the front.
+  if (kind == ProgramKind::kCommandLine) return std::make_unique<PlainFront>();
+  if (!front.empty()) throw FrontError{"the " + front + " front is not part of this build", 1};
+  throw FrontError{"no front to run on: set GLYPHCRAFT_FRONT to script:PATH", 1};
+}
+
+int RunProgram(const char* program_name, ProgramKind kind, int argc, char** argv, void (*body)()) {
+  MachineSetup setup;
+  setup.kind = kind;
+  const char* trace = std::getenv("GLYPHCRAFT_TRACE");
+  setup.trace_path = trace != nullptr ? trace : "";
+  setup.arguments = CommandTailWords(argc, argv);
+  try {
+    Machine machine(setup, [kind](Machine& m) { return SelectFront(m, kind); });
+    ScopedMachine running(machine);
+    int code = 0;
+    try {
+      body();
+    } catch (const ProcessExit& exit) {
+      code = exit.code;
+    }
+    machine.Finish(code);
+    return code;
+  } catch (const FrontError& error) {
+    std::fprintf(stderr, "%s: %s\n", program_name, error.message.c_str());
+    return error.exit_code;
+  } catch (const AdapterError& error) {
+    std::fprintf(stderr, "%s: %s\n", program_name, error.message.c_str());
+    return 1;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The headless front: a script of keys, mouse events, waits and screen captures, run in virtual
+// time. Commands run in order until a `wait`; the program then runs until the virtual clock has
+// advanced by the wait's amount. Every poll that finds nothing new lets 1 ms pass. When the
+// script is done and the program waits for input, the process ends with exit code 124.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/front.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+
+class Machine;
+
+inline constexpr int kScriptDoneExitCode = 124;
+
+class ScriptFront : public Front {
+ public:
+  // Reads and checks the whole script; an unknown command or key name is a FrontError that
+  // names the line. Then runs the commands before the first wait.
+  ScriptFront(Machine& machine, const std::string& script_path);
+
+  uint64_t NowMs() override { return now_ms_; }
+  void Poll() override {}
+  void PollFoundNothing() override;
+  void WaitForInput(uint32_t timeout_ms) override;
+  void Delay(uint32_t ms) override { Advance(ms); }
+  void HostText(std::string_view text) override;
+
+ private:
+  struct Command {
+    enum class Kind { kKeys, kMouse, kButtonDown, kButtonUp, kWait, kDump, kShot, kFont };
+    Kind kind = Kind::kKeys;
+    std::vector<KeyPair> keys;
+    int a = 0, b = 0;
+    std::string path;
+  };
+
+  void Parse(const std::string& text, const std::string& script_path);
+  bool Done() const { return next_ >= commands_.size() && now_ms_ >= wait_until_ms_; }
+  void RunDueCommands();
+  void Run(const Command& command);
+  void Advance(uint64_t ms);
+
+  Machine& machine_;
+  std::vector<Command> commands_;
+  size_t next_ = 0;
+  uint64_t now_ms_ = 0;
+  uint64_t wait_until_ms_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/keyboard.h"
+
+namespace platform {
+
+void Keyboard::Push(KeyPair key) {
+  host_queue_.push_back(key);
+  Refill();
+}
+
+void Keyboard::Refill() {
+  while (count_ < kCapacity && !host_queue_.empty()) {
+    ring_[(head_ + count_) % kCapacity] = host_queue_.front();
+    host_queue_.pop_front();
+    ++count_;
+  }
+}
+
+uint8_t Keyboard::ReadCode() {
+  if (pending_scan_) {
+    pending_scan_ = false;
+    return scan_;
+  }
+  KeyPair key = ring_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  Refill();
+  if (key.ascii == 0) {
+    pending_scan_ = true;
+    scan_ = key.scan;
+  }
+  return key.ascii;
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+// What the programs call: the console, keyboard, speaker and clock of a DOS runtime, the video
+// BIOS, the colour text video memory, the mouse driver and DOS, all on the running machine.
+// Nothing else of the host is reachable from the program code.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+#include "platform/mouse_driver.h"
+#include "platform/video_bios.h"
+
+namespace pc {
+
+// Console. Coordinates are 1-based, relative to the console's window.
+void TextMode();
+void Window(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom);
+void GotoXY(uint8_t column, uint8_t row);
+uint8_t WhereX();
+uint8_t WhereY();
+void TextColor(uint8_t colour);
+void TextBackground(uint8_t colour);
+uint8_t TextAttr();
+void SetTextAttr(uint8_t attribute);
+uint8_t NormalAttr();
+void ClrScr();
+void ClrEol();
+void InsLine();
+void Write(std::string_view text);
+void WriteChar(uint8_t code);
+void WriteNumber(long value, int width);
+void WriteLn(std::string_view text = {});
+void WriteMessage(std::string_view text);
+
+// Keyboard: a test that never waits, and a read that waits and returns one code; an extended key
+// reads as 0 and then its scan code.
+bool KeyPressed();
+uint8_t ReadKey();
+
+// Clock and speaker.
+void Delay(uint32_t ms);
+void Sound(uint32_t hz);
+void NoSound();
+// For a program loop that has nothing to do: returns when input arrives or `timeout_ms` passed.
+void WaitForInput(uint32_t timeout_ms);
+
+// Video BIOS, int 10h on page 0.
+void SetCursorShape(uint16_t cx);
+platform::CharAttr ReadCharAttr();
+void WriteCharAttr(uint8_t character, uint8_t attribute, uint16_t count);
+void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint16_t first_code,
+                    const uint8_t* rows);
+
+// Colour text video memory, segment B800h: a block copy between two offsets.
+inline constexpr uint16_t kVideoBytes = 16384;
+void MoveVideo(uint16_t from_offset, uint16_t to_offset, uint16_t count);
+uint8_t PeekVideo(uint16_t offset);
+
+// Mouse driver, int 33h.
+void MouseCall(platform::MouseRegisters& regs);
+
+// DOS. Each file call returns 0 or the DOS error number.
+int FileCreate(std::string_view name, platform::DosFile& file);
+int FileOpen(std::string_view name, platform::OpenMode mode, platform::DosFile& file);
+int FileRead(platform::DosFile& file, void* buffer, size_t count, size_t& done);
+int FileWrite(platform::DosFile& file, const void* buffer, size_t count, size_t& done);
+int FileClose(platform::DosFile& file);
+int FileErase(std::string_view name);
+int FileGetAttributes(std::string_view name, uint8_t& attribute);
+int FindFirst(std::string_view pattern, uint8_t attribute_mask, platform::SearchRec& rec);
+int FindNext(platform::SearchRec& rec);
+
+// The blank-separated words of the command tail; ParamStr(1) is the first.
+int ParamCount();
+std::string ParamStr(int index);
+
+// A heap block that lives until the process ends; none left is run-time error 203.
+void* GetMem(size_t bytes);
+
+// The end of the process with an exit code.
+[[noreturn]] void Halt(int code);
+// "Runtime error N: TEXT" on the console and on standard error, then the end with code N.
+[[noreturn]] void RunError(int code);
+
+}  // namespace pc

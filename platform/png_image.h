@@ -1,0 +1,21 @@
+#pragma once
+// PNG files of 0x00RRGGBB pixels, through libpng.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// False when the file cannot be written; `error` then says why.
+bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
+              std::string& error);
+
+// For tests and tools that read a picture back.
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+bool ReadPng(const std::string& path, PngPicture& picture, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/screen_dump.h"
+
+#include <cstdio>
+
+#include "platform/adapter.h"
+#include "platform/cp437.h"
+
+namespace platform {
+
+std::string ScreenDump(const Adapter& adapter, int mouse_column, int mouse_row) {
+  const uint8_t* page = adapter.video();
+  std::string dump;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      uint8_t code = page[2 * (row * kScreenColumns + column)];
+      dump += code == 0 || code == 255 ? " " : Utf8(kCp437ToUnicode[code]);
+    }
+    dump += '\n';
+  }
+  dump += '\n';
+  static const char kHex[] = "0123456789abcdef";
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      uint8_t attribute = page[2 * (row * kScreenColumns + column) + 1];
+      dump += kHex[attribute >> 4];
+      dump += kHex[attribute & 15];
+    }
+    dump += '\n';
+  }
+  char tail[96];
+  std::snprintf(tail, sizeof tail, "cursor %d %d %s\nmouse %d %d\n", adapter.cursor_column() + 1,
+                adapter.cursor_row() + 1, (adapter.cursor_shape() & 0x2000) ? "hidden" : "visible",
+                mouse_column, mouse_row);
+  return dump + tail;
+}
+
+}  // namespace platform

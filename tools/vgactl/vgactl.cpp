@@ -1,0 +1,88 @@
+// vgactl: looks at and resets the adapter that Glyphcraft and RAMGLYPH use.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/png_image.h"
+#include "platform/screen_dump.h"
+#include "platform/trace.h"
+#include "platform/vga_renderer.h"
+#include "platform/video_bios.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: vgactl text            print the screen as a dump\n"
+    "       vgactl shot FILE.png   write a picture of the screen\n"
+    "       vgactl font FILE       write font block 0 as 256 x 16 row bytes\n"
+    "       vgactl reset           set mode 3: blank screen, built-in font\n"
+    "The adapter is GLYPHCRAFT_ADAPTER, else $XDG_RUNTIME_DIR/glyphcraft/adapter,\n"
+    "else $HOME/.cache/glyphcraft/adapter.\n";
+
+int Usage() {
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int Text(platform::Adapter& adapter) {
+  // The mouse belongs to a running program, not to the adapter: the driver's start cell.
+  std::string dump = platform::ScreenDump(adapter, 1, 1);
+  std::fwrite(dump.data(), 1, dump.size(), stdout);
+  return 0;
+}
+
+int Shot(platform::Adapter& adapter, const char* path) {
+  std::vector<uint32_t> pixels(platform::kPictureWidth * platform::kPictureHeight);
+  platform::RenderScreen(platform::ViewOf(adapter, nullptr), true, pixels.data());
+  std::string error;
+  if (!platform::WritePng(path, pixels.data(), platform::kPictureWidth, platform::kPictureHeight,
+                          error)) {
+    std::fprintf(stderr, "vgactl: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Font(platform::Adapter& adapter, const char* path) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) {
+    std::fprintf(stderr, "vgactl: cannot write %s: %s\n", path, std::strerror(errno));
+    return 1;
+  }
+  for (int code = 0; code < 256; ++code) {
+    std::fwrite(adapter.glyph(static_cast<uint8_t>(code)), 1, 16, out);
+  }
+  if (std::fclose(out) != 0) {
+    std::fprintf(stderr, "vgactl: cannot write %s: %s\n", path, std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int Reset(platform::Adapter& adapter) {
+  platform::Trace no_trace;
+  platform::VideoBios(adapter, no_trace).SetMode(3);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  std::string command = argv[1];
+  bool takes_file = command == "shot" || command == "font";
+  bool known = takes_file || command == "text" || command == "reset";
+  if (!known || argc != (takes_file ? 3 : 2)) return Usage();
+  try {
+    platform::Adapter adapter(platform::Adapter::DefaultPath(), platform::Adapter::Access::kShared);
+    if (command == "text") return Text(adapter);
+    if (command == "shot") return Shot(adapter, argv[2]);
+    if (command == "font") return Font(adapter, argv[2]);
+    return Reset(adapter);
+  } catch (const platform::AdapterError& error) {
+    std::fprintf(stderr, "vgactl: %s\n", error.message.c_str());
+    return 1;
+  }
+}
