@@ -248,6 +248,18 @@ int Dos::Write(DosFile& file, const void* buffer, size_t count, size_t& done) {
   return kNone;
 }
 
+int Dos::ReadRecord(DosFile& file, void* buffer, size_t count) {
+  size_t done = 0;
+  int error = Read(file, buffer, count, done);
+  return error != kNone || done == count ? error : kDiskReadError;
+}
+
+int Dos::WriteRecord(DosFile& file, const void* buffer, size_t count) {
+  size_t done = 0;
+  int error = Write(file, buffer, count, done);
+  return error != kNone || done == count ? error : kDiskWriteError;
+}
+
 int Dos::Close(DosFile& file) {
   if (!file.is_open()) return kNone;
   int result = close(file.fd);

@@ -59,6 +59,9 @@ class Dos {
   // Reads up to `count` bytes; `done` says how many came (fewer at the end of the file).
   int Read(DosFile& file, void* buffer, size_t count, size_t& done);
   int Write(DosFile& file, const void* buffer, size_t count, size_t& done);
+  // One record of a typed file: exactly `count` bytes, else 100 (read) or 101 (write).
+  int ReadRecord(DosFile& file, void* buffer, size_t count);
+  int WriteRecord(DosFile& file, const void* buffer, size_t count);
   int Close(DosFile& file);
   int Erase(std::string_view name);
   int GetAttributes(std::string_view name, uint8_t& attribute);

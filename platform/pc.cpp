@@ -103,6 +103,12 @@ int FileRead(platform::DosFile& file, void* buffer, size_t count, size_t& done) 
 int FileWrite(platform::DosFile& file, const void* buffer, size_t count, size_t& done) {
   return machine().dos().Write(file, buffer, count, done);
 }
+int ReadRecord(platform::DosFile& file, void* buffer, size_t count) {
+  return machine().dos().ReadRecord(file, buffer, count);
+}
+int WriteRecord(platform::DosFile& file, const void* buffer, size_t count) {
+  return machine().dos().WriteRecord(file, buffer, count);
+}
 int FileClose(platform::DosFile& file) { return machine().dos().Close(file); }
 int FileErase(std::string_view name) { return machine().dos().Erase(name); }
 int FileGetAttributes(std::string_view name, uint8_t& attribute) {
