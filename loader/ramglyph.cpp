@@ -1,0 +1,68 @@
+#include "loader/ramglyph.h"
+
+#include "fontcore/font_file.h"
+#include "fontcore/glyph.h"
+#include "platform/pc.h"
+#include "uikit/screen.h"
+
+namespace {
+
+std::string FontFileName;
+
+// The whole file is read before the first character is loaded: a file that ends early then
+// leaves the adapter as it was, not holding half of one font and half of another.
+GlyphGrid FontRecords[FONT_COUNT];
+
+void StopOnError(int error) {
+  if (error != platform::dos_error::kNone) pc::RunError(error);
+}
+
+}  // namespace
+
+void FatalExit(std::string_view message) {
+  pc::Sound(1200);
+  pc::Delay(600);
+  pc::NoSound();
+  pc::WriteLn(" FATAL: " + std::string(message));
+  pc::WriteLn();
+  pc::Halt(255);
+}
+
+std::string UpperName(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+void RamglyphMain() {
+  pc::WriteLn();
+  pc::WriteLn();
+  pc::WriteLn("RAMGLYPH  for  VGA adapters");
+  pc::WriteLn("---------------------------");
+  pc::WriteLn();
+  SND_CLK();
+
+  if (pc::ParamCount() == 0) FatalExit("font name missing");
+  const std::string argument = pc::ParamStr(1);
+  if (!FIL_EXI(argument)) FatalExit("file '" + argument + "' not found");
+  FontFileName = UpperName(argument);
+
+  platform::DosFile file;
+  StopOnError(OpenFontFile(FontFileName, file));
+  pc::WriteLn("    Font name : " + FontFileName);
+  pc::WriteLn();
+  pc::WriteLn("--------------------------------");
+  pc::WriteLn();
+  for (GlyphGrid& record : FontRecords) StopOnError(ReadFontRecord(file, record));
+  StopOnError(CloseFontFile(file));
+  for (int k = 1; k <= FONT_COUNT; ++k) {
+    LoadCharShape(static_cast<uint8_t>(kFirstFontCode + k - 1), PackGlyph(FontRecords[k - 1]));
+  }
+
+  pc::WriteLn();
+  SND_HI();
+  pc::WriteLn(FontFileName + " was loaded into Video RAM.");
+  pc::WriteLn();
+}
