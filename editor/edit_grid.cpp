@@ -1,0 +1,154 @@
+#include "editor/edit_grid.h"
+
+#include "fontcore/glyph.h"
+#include "platform/pc.h"
+#include "uikit/buttons.h"
+#include "uikit/screen.h"
+
+namespace {
+
+constexpr char kClearLook[] = "\xB0\xB0";  // light shade
+constexpr char kSetLook[] = "\xB1\xB1";    // medium shade
+
+constexpr uint32_t kFlashMs = 160;
+constexpr uint32_t kMouseCommandMs = 300;
+
+bool IsSet(uint8_t column, uint8_t row) { return GridCell(EditGrid, column, row) != 0; }
+
+void Toggle(uint8_t& cell) { cell = cell == 0 ? 1 : 0; }
+void Toggle(bool& flag) { flag = !flag; }
+
+// Draw and Erase: the mode toggles and the other goes off; a mode's button stays drawn pressed
+// while it is on.
+void ToggleMode(bool& mode, uint8_t button, bool& other_mode, uint8_t other_button,
+                CommandForm form) {
+  Toggle(mode);
+  other_mode = false;
+  TLC_PRT(other_button);
+  if (mode) {
+    TLC_PSH(button);
+  } else {
+    TLC_PRT(button);
+  }
+  if (form == CommandForm::kMouse) pc::Delay(kMouseCommandMs);
+}
+
+}  // namespace
+
+void DrawGridBackground() {
+  CLR_SET(8, 15);
+  WorkText = std::string(16, '\xB0');
+  for (uint8_t row = 2; row <= 17; ++row) TXT_PUT(2, row, WorkText);
+}
+
+void RedrawGrid() {
+  SND_LO();
+  DrawGridBackground();
+  CLR_SET(8, 0);
+  for (uint8_t row = 1; row <= kGlyphRows; ++row) {
+    for (uint8_t column = 1; column <= kGlyphColumns; ++column) {
+      if (!IsSet(column, row)) continue;
+      pc::GotoXY(2 * column, row + 1);
+      pc::Write(kSetLook);
+    }
+  }
+  pc::GotoXY(1, 25);
+  CLR_SET(14, 7);
+  pc::WriteChar(' ');
+  pc::WriteChar(CurrentCode);
+}
+
+void RefreshStatus() {
+  pc::GotoXY(2 * PrevGridCol, PrevGridRow + 1);
+  if (!IsSet(PrevGridCol, PrevGridRow)) {
+    CLR_SET(8, 15);
+    pc::Write(kClearLook);
+  } else {
+    CLR_SET(8, 0);
+    pc::Write(kSetLook);
+  }
+  if (!IsSet(GridCol, GridRow)) {
+    CLR_SET(1, 7);
+  } else {
+    CLR_SET(9, 1);
+  }
+  pc::GotoXY(2 * GridCol, GridRow + 1);
+  pc::Write(kSetLook);
+  pc::GotoXY(15, 25);
+  CLR_SET(8, 7);
+  pc::WriteNumber(GridCol, 2);
+  pc::WriteChar('/');
+  pc::WriteNumber(GridRow, 2);
+  LoadCharShape(kPreviewCode, PackGlyph(EditGrid));
+  pc::GotoXY(3, 25);
+  CLR_SET(14, 7);
+  pc::WriteChar(kPreviewCode);
+  const char preview[] = {static_cast<char>(kPreviewCode), '\0'};
+  const char current[] = {static_cast<char>(CurrentCode), '\0'};
+  TXT_PUT(10, 25, preview);
+  TXT_PUT(11, 25, current);
+  CLR_SET(7, 0);
+  TXT_PUT(39, 18, preview);
+}
+
+void FlashButton(uint8_t n) {
+  TLC_PSH(n);
+  pc::Delay(kFlashMs);
+  TLC_PRT(n);
+}
+
+void ClearGlyph() {
+  SND_LO();
+  FlashButton(kClearButton);
+  EditGrid.fill(0);
+  DrawGridBackground();
+}
+
+void FlipGlyph() {
+  SND_LO();
+  FlashButton(kFlipButton);
+  FlipGrid = EditGrid;
+  for (int column = 1; column <= kGlyphColumns; ++column) {
+    for (int row = 1; row <= kGlyphRows; ++row) {
+      GridCell(EditGrid, column, row) = GridCell(FlipGrid, kGlyphColumns + 1 - column, row);
+    }
+  }
+  RedrawGrid();
+}
+
+void CopyGlyph() {
+  SND_LO();
+  FlashButton(kCopyButton);
+  ClipGrid = EditGrid;
+}
+
+void PasteGlyph() {
+  SND_LO();
+  FlashButton(kPasteButton);
+  EditGrid = ClipGrid;
+  RedrawGrid();
+}
+
+void TogglePixel(CommandForm form) {
+  TLC_PSH(kSpaceButton);
+  Toggle(GridCell(EditGrid, GridCol, GridRow));
+  DrawMode = false;
+  EraseMode = false;
+  if (form == CommandForm::kMouse) pc::Delay(kMouseCommandMs);
+  TLC_PRT(kSpaceButton);
+  TLC_PRT(kDrawButton);
+  TLC_PRT(kEraseButton);
+}
+
+void ToggleDrawMode(CommandForm form) {
+  ToggleMode(DrawMode, kDrawButton, EraseMode, kEraseButton, form);
+}
+
+void ToggleEraseMode(CommandForm form) {
+  ToggleMode(EraseMode, kEraseButton, DrawMode, kDrawButton, form);
+}
+
+void ApplyModeEffect() {
+  if (DrawMode) GridCell(EditGrid, GridCol, GridRow) = 1;
+  if (EraseMode) GridCell(EditGrid, GridCol, GridRow) = 0;
+}

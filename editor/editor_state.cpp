@@ -1,0 +1,83 @@
+#include "editor/editor_state.h"
+
+#include <new>
+
+#include "editor/char_table.h"
+#include "editor/edit_grid.h"
+#include "editor/keyboard_commands.h"
+#include "editor/main_screen.h"
+#include "editor/mouse_commands.h"
+#include "platform/pc.h"
+#include "uikit/mouse.h"
+#include "uikit/screen.h"
+
+std::array<GlyphGrid*, kFontSlots + 1> FontTable{};
+GlyphGrid EditGrid{};
+GlyphGrid ClipGrid{};
+GlyphGrid FlipGrid{};
+uint8_t CurrentCode = 'A';
+uint8_t CurrentIndex = 'A' - 32;
+int16_t TableCol = 33;
+int16_t TableRow = 1;
+uint8_t GridCol = 4;
+uint8_t GridRow = 8;
+uint8_t PrevGridCol = 4;
+uint8_t PrevGridRow = 8;
+bool DrawMode = false;
+bool EraseMode = false;
+uint8_t MouseCol = 1;
+uint8_t MouseRow = 1;
+uint8_t LastKey = 0;
+std::string FontName;
+std::string WorkText;
+uint8_t StartRow = 1;
+
+namespace {
+
+// How long the idle loop sleeps at most before it polls again; input ends the wait at once.
+constexpr uint32_t kIdleWaitMs = 50;
+
+}  // namespace
+
+void InitEditor() {
+  // Ctrl-Break never stops a program on this machine: it arrives as the key 0/0, like Ctrl-C
+  // as the code 3, and neither has a command.
+  SCR_SV3();
+  StartRow = pc::WhereY();
+  CUR_OFF();
+  SND_CLK();
+  EditGrid.fill(0);
+  ClipGrid.fill(0);
+  for (int slot = 1; slot <= kFontSlots; ++slot) {
+    FontTable[slot] = new (pc::GetMem(sizeof(GlyphGrid))) GlyphGrid;
+  }
+  for (int slot = 1; slot <= kFontSlots; ++slot) *FontTable[slot] = EditGrid;
+  DrawMode = false;
+  EraseMode = false;
+  CurrentCode = 'A';
+  CurrentIndex = CurrentCode - 32;
+  FontName = "NONAME";
+  GridCol = 4;
+  PrevGridCol = 4;
+  GridRow = 8;
+  PrevGridRow = 8;
+  MouseCol = 1;
+  MouseRow = 1;
+  TableCol = 33;
+  TableRow = 1;
+}
+
+void RunEditor() {
+  InitEditor();
+  DrawMainScreen();
+  MOU_SHW();
+  RefreshStatus();
+  MarkSelection();
+  for (;;) {
+    PollKeyboard();
+    PollMouse();
+    // Nothing to do: sleep until input comes. A held mouse button keeps the loop polling, since
+    // a button held on a command repeats it.
+    if (MOU_BTN() == 0) pc::WaitForInput(kIdleWaitMs);
+  }
+}

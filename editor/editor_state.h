@@ -1,0 +1,60 @@
+#pragma once
+// Glyphcraft's state: globals that live for the whole run, set up by InitEditor and read and
+// written directly by every command and dialog. Between commands:
+//   CurrentIndex = CurrentCode - 32 and CurrentCode = 47 * TableRow + TableCol - 15;
+//   EditGrid belongs to slot CurrentIndex; at most one of DrawMode and EraseMode is on.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "fontcore/glyph.h"
+
+inline constexpr int kFontSlots = 94;  // slot i holds code i + 32
+
+// Slots 1 to 94; each a 128-byte heap block taken once and never freed. Entry 0 is unused.
+extern std::array<GlyphGrid*, kFontSlots + 1> FontTable;
+extern GlyphGrid EditGrid;
+extern GlyphGrid ClipGrid;
+extern GlyphGrid FlipGrid;
+extern uint8_t CurrentCode;
+extern uint8_t CurrentIndex;
+extern int16_t TableCol;
+extern int16_t TableRow;
+extern uint8_t GridCol;
+extern uint8_t GridRow;
+extern uint8_t PrevGridCol;
+extern uint8_t PrevGridRow;
+extern bool DrawMode;
+extern bool EraseMode;
+extern uint8_t MouseCol;
+extern uint8_t MouseRow;
+extern uint8_t LastKey;
+extern std::string FontName;
+extern std::string WorkText;
+extern uint8_t StartRow;
+
+// The twelve buttons of the main screen.
+enum Button : uint8_t {
+  kClearButton = 1,
+  kFlipButton = 2,
+  kSpaceButton = 3,
+  kDrawButton = 4,
+  kEraseButton = 5,
+  kCopyButton = 6,
+  kPasteButton = 7,
+  kSaveButton = 8,
+  kLoadButton = 9,
+  kApplyButton = 10,
+  kExitButton = 11,
+  kResetButton = 12,
+};
+inline constexpr uint8_t kButtonCount = 12;
+
+// Whether a command was started by a key or by the mouse; some wait only in the mouse form.
+enum class CommandForm { kKeyboard, kMouse };
+
+// Takes over the screen on display and sets every piece of state to its start value.
+void InitEditor();
+
+// Start-up and the main loop; ends only through the quit dialog.
+void RunEditor();

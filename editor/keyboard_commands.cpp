@@ -1,0 +1,162 @@
+#include "editor/keyboard_commands.h"
+
+#include "editor/char_table.h"
+#include "editor/edit_grid.h"
+#include "editor/editor_state.h"
+#include "editor/font_upload.h"
+#include "editor/quit_dialog.h"
+#include "platform/pc.h"
+#include "uikit/key_map.h"
+#include "uikit/mouse.h"
+
+namespace {
+
+// Every code read is taken in upper case, the second code of an extended key too.
+uint8_t ReadUpperKey() {
+  uint8_t code = pc::ReadKey();
+  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 32) : code;
+}
+
+// Second codes 50 to 56 (Alt+M, Alt+comma …) have no command but select the current character
+// again, like "5"; the cursor keys and every other second code move the grid cursor by the
+// direction KEY_MAP gives.
+void HandleExtendedKey() {
+  LastKey = ReadUpperKey();
+  switch (LastKey) {
+    case 15:  // Shift+Tab
+      UnmarkSelection();
+      TableCol -= 6;
+      break;
+    case 63:  // F5
+      ResetFont();
+      break;
+    case 64:  // F6
+      ApplyFont();
+      break;
+    case 68:  // F10
+      ConfirmQuit();
+      break;
+    default:
+      break;
+  }
+  switch (KEY_MAP(LastKey)) {
+    case 8:
+      --GridRow;
+      break;
+    case 2:
+      ++GridRow;
+      break;
+    case 4:
+      --GridCol;
+      break;
+    case 6:
+      ++GridCol;
+      break;
+    case 7:
+      --GridCol;
+      --GridRow;
+      break;
+    case 9:
+      ++GridCol;
+      --GridRow;
+      break;
+    case 1:
+      --GridCol;
+      ++GridRow;
+      break;
+    case 3:
+      ++GridCol;
+      ++GridRow;
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleKey() {
+  switch (LastKey) {
+    case 9:  // Tab
+      UnmarkSelection();
+      TableCol += 6;
+      break;
+    case ' ':
+      TogglePixel(CommandForm::kKeyboard);
+      break;
+    case '2':
+      UnmarkSelection();
+      ++TableRow;
+      break;
+    case '4':
+      UnmarkSelection();
+      --TableCol;
+      break;
+    case '6':
+      UnmarkSelection();
+      ++TableCol;
+      break;
+    case '8':
+      UnmarkSelection();
+      --TableRow;
+      break;
+    case 'C':
+      CopyGlyph();
+      break;
+    case 'D':
+      ToggleDrawMode(CommandForm::kKeyboard);
+      break;
+    case 'E':
+      ToggleEraseMode(CommandForm::kKeyboard);
+      break;
+    case 'F':
+      FlipGlyph();
+      break;
+    case 'P':
+      PasteGlyph();
+      break;
+    case 'R':
+      ClearGlyph();
+      break;
+    case 'S':
+      ResetFont();
+      break;
+    case 0:
+      HandleExtendedKey();
+      break;
+    default:
+      break;
+  }
+}
+
+void WrapGridCursor() {
+  if (GridCol == 0) {
+    GridCol = 8;
+  } else if (GridCol >= 9) {
+    GridCol -= 8;
+  }
+  if (GridRow == 0) {
+    GridRow = 16;
+  } else if (GridRow == 17) {
+    GridRow = 1;
+  }
+}
+
+// "2" to "8", Tab, Ctrl+O and Shift+Tab, and the second codes among them.
+bool SelectsCharacter(uint8_t key) { return (key >= '2' && key <= '8') || key == 9 || key == 15; }
+
+}  // namespace
+
+void PollKeyboard() {
+  if (!pc::KeyPressed()) return;
+  PrevGridCol = GridCol;
+  PrevGridRow = GridRow;
+  LastKey = ReadUpperKey();
+  HandleKey();
+  WrapGridCursor();
+  ApplyModeEffect();
+  if (SelectsCharacter(LastKey)) KeyboardSelectionStep();
+  RefreshStatus();
+  uint16_t column = MOU_COL();
+  uint16_t row = MOU_ROW();
+  MOU_SET(column, row);
+  MOU_SHW();
+}

@@ -1,0 +1,76 @@
+#pragma once
+// build/glyphcraft run as a process in a folder of its own, with the script front, a trace and
+// an adapter of its own; the script's dumps and font blocks are written into the same folder.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fontcore/glyph.h"
+#include "tests/support/test_support.h"
+
+namespace editor_test {
+
+class GlyphcraftRun {
+ public:
+  GlyphcraftRun() = default;
+
+  // The folder is the program's current directory; files put there first are its font files.
+  const test_support::TempDir& dir() const { return dir_; }
+  std::string adapter() const { return dir_.File("adapter"); }
+
+  // Runs the program to its end with `script`.
+  void Start(const std::string& script);
+
+  int exit_code() const { return result_.exit_code; }
+  const std::string& out() const { return result_.out; }
+  const std::string& err() const { return result_.err; }
+
+  // The dump the script wrote with `dump NAME`.
+  test_support::Dump Screen(const std::string& name) const;
+  // The row bytes of `code` in the font block the script wrote with `font NAME`.
+  RowBytes Shape(const std::string& name, uint8_t code) const;
+  // The trace lines that start with `prefix`.
+  std::vector<std::string> Trace(std::string_view prefix = {}) const;
+  // The character code left in cell (column, row) of the adapter's screen when the run ended.
+  uint8_t FinalCode(int column, int row) const;
+  // How many times the 800 Hz low tone sounded.
+  int LowBeeps() const;
+
+ private:
+  test_support::TempDir dir_;
+  test_support::ProcessResult result_;
+};
+
+// The looks of a pixel's two cells in the editing grid.
+enum class Look { kClear, kSet, kCursorOnClear, kCursorOnSet, kOther };
+Look PixelLook(const test_support::Dump& screen, int column, int row);
+
+// `count` cells of `row` from `column` on, as UTF-8 text.
+std::string Cells(const test_support::Dump& screen, int column, int row, int count);
+
+// Whether two dumps show the same characters in the same colours; the rows that differ are
+// named in the failure message.
+::testing::AssertionResult SameScreen(const test_support::Dump& a, const test_support::Dump& b);
+
+// Whether the dump the script wrote as `name` matches tests/editor/golden/`golden`, cell by cell
+// and in its cursor and mouse lines.
+::testing::AssertionResult MatchesGolden(const GlyphcraftRun& run, const std::string& name,
+                                         const std::string& golden);
+
+// The grid cursor coordinates of the status line, columns 15 to 19 of row 25 (" 4/ 8").
+std::string GridCoordinates(const test_support::Dump& screen);
+
+// Whether main-screen button n (1 to 12) is drawn pressed: its face covers the cell where the
+// released button has its lower-half-block shadow.
+bool ButtonPressed(const test_support::Dump& screen, int n);
+
+// Row bytes with the given pixels (column, row) set, as PackGlyph makes them.
+RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels);
+
+// The UTF-8 text of code page 437 code `code` as the dump shows it.
+std::string Cp437(uint8_t code);
+
+}  // namespace editor_test
