@@ -61,7 +61,10 @@ ProcessResult RunProcess(const Run& run) {
   std::vector<std::string> settings = {"GLYPHCRAFT_FRONT=script:" + script_path,
                                        "GLYPHCRAFT_ADAPTER=" + run.adapter};
   if (!run.trace.empty()) settings.push_back("GLYPHCRAFT_TRACE=" + run.trace);
-  for (const auto& [name, value] : run.env) settings.push_back(name + "=" + value);
+  for (const auto& [name, value] : run.env) {
+    std::erase_if(settings, [&](const std::string& s) { return s.rfind(name + "=", 0) == 0; });
+    settings.push_back(name + "=" + value);
+  }
 
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {

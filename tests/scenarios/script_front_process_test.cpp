@@ -1,0 +1,42 @@
+// The script front as a program meets it: a bad script stops the program before it starts.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+TEST(ScriptFrontProcess, ABadScriptStopsBeforeTheProgramStartsAndNamesTheLine) {
+  test_support::TempDir dir;
+  for (const char* script : {"wait 10\n\nkey Hyper\n", "# fine\nwait 10\nfly away\n"}) {
+    test_support::Run run;
+    run.program = "ramglyph";
+    run.args = {"FONT.SCR"};
+    run.cwd = dir.path();
+    run.script = script;
+    run.adapter = dir.File("adapter");
+    run.trace = dir.File("trace");
+    test_support::ProcessResult result = test_support::RunProcess(run);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");  // not even the banner
+    EXPECT_NE(result.err.find(".script:3:"), std::string::npos) << result.err;
+    EXPECT_FALSE(test_support::FileExists(dir.File("trace")));
+  }
+}
+
+TEST(ScriptFrontProcess, AMissingScriptOrAnUnknownFrontIsAClearError) {
+  test_support::TempDir dir;
+  test_support::Run run;
+  run.program = "ramglyph";
+  run.cwd = dir.path();
+  run.adapter = dir.File("adapter");
+  run.env = {{"GLYPHCRAFT_FRONT", "script:" + dir.File("none")}};
+  test_support::ProcessResult missing = test_support::RunProcess(run);
+  EXPECT_EQ(missing.exit_code, 2);
+  EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
+  run.env = {{"GLYPHCRAFT_FRONT", "teletype"}};
+  test_support::ProcessResult unknown = test_support::RunProcess(run);
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_NE(unknown.err.find("expected window, terminal or script:PATH"), std::string::npos);
+}
+
+}  // namespace
