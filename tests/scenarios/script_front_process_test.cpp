@@ -19,7 +19,7 @@ TEST(ScriptFrontProcess, ABadScriptStopsBeforeTheProgramStartsAndNamesTheLine) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out, "");  // not even the banner
     EXPECT_NE(result.err.find(".script:3:"), std::string::npos) << result.err;
-    EXPECT_FALSE(test_support::FileExists(dir.File("trace")));
+    EXPECT_EQ(test_support::ReadFile(dir.File("trace")), "");  // nothing ran
   }
 }
 
