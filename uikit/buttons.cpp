@@ -68,13 +68,19 @@ void TLC_DEF(uint16_t number, uint16_t column, uint16_t row, uint16_t face_colou
     KitError("Zle zadane hodnoty pre umiestnenie (cislo) tlacitka!", pc::NormalAttr(),
              MessageEnd::kLineBreak, 1);
   }
-  ButtonTable[number] = ButtonSlot{column,      row,
-                                   face_colour, shadow_colour,
-                                   text_colour, hot_colour,
-                                   surround_colour, half_height,
-                                   std::string(prefix), std::string(hot_key),
-                                   std::string(suffix), static_cast<uint8_t>(length),
-                                   true};
+  ButtonTable[number] = ButtonSlot{.Column = column,
+                                   .Row = row,
+                                   .FaceColour = face_colour,
+                                   .ShadowColour = shadow_colour,
+                                   .TextColour = text_colour,
+                                   .HotColour = hot_colour,
+                                   .SurroundColour = surround_colour,
+                                   .HalfHeight = half_height,
+                                   .Prefix = std::string(prefix),
+                                   .HotKey = std::string(hot_key),
+                                   .Suffix = std::string(suffix),
+                                   .LabelLength = static_cast<uint8_t>(length),
+                                   .Defined = true};
 }
 
 void TLC_PRT(uint16_t number) {
@@ -85,7 +91,9 @@ void TLC_PRT(uint16_t number) {
   WriteLabel(b);
   Background(b.SurroundColour);
   Foreground(b.ShadowColour);
-  for (int column = c + 1; column <= c + l; ++column) WriteCharAt(column, r + h + 1, kUpperHalfBlock);
+  for (int column = c + 1; column <= c + l; ++column) {
+    WriteCharAt(column, r + h + 1, kUpperHalfBlock);
+  }
   if (h > 0) {
     const std::string blank_row(l, ' ');
     for (int i = 1; i <= h; ++i) {
@@ -133,6 +141,7 @@ void TLC_PSH(uint16_t number) {
 bool TLC_HIT(uint8_t column, uint8_t row, uint8_t number) {
   if (number < 1 || number > TLC_MAX) return false;
   const ButtonSlot& b = ButtonTable[number];
-  return b.Column <= column && column <= b.Column + b.LabelLength &&
-         b.Row - b.HalfHeight <= row && row <= b.Row + b.HalfHeight;
+  const bool in_columns = b.Column <= column && column <= b.Column + b.LabelLength;
+  const bool in_rows = b.Row - b.HalfHeight <= row && row <= b.Row + b.HalfHeight;
+  return in_columns && in_rows;
 }

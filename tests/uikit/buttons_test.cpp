@@ -102,7 +102,8 @@ TEST(Buttons, BothDrawingsWriteExactlyTheSameCells) {
     const char* hot_key;
   } cases[] = {{1, "H"}, {0, "H"}, {2, ""}};
   for (const Case& c : cases) {
-    const int length = static_cast<int>(kPrefix.size() + std::string(c.hot_key).size() + kSuffix.size());
+    const int length =
+        static_cast<int>(kPrefix.size() + std::string(c.hot_key).size() + kSuffix.size());
     const auto expected = ButtonCells(50, 11, c.half_height, length);
     for (auto draw : {TLC_PRT, TLC_PSH}) {
       TestMachine m;
@@ -123,13 +124,15 @@ TEST(Buttons, ReleasedAfterPressedLooksLikeReleasedAlone) {
     {
       TestMachine m;
       kit_test::FillScreen('.', 0x07);
-      TLC_DEF(1, 50, 11, kFace, kShadow, kText, kHot, kSurround, half_height, kPrefix, kHotKey, kSuffix);
+      TLC_DEF(1, 50, 11, kFace, kShadow, kText, kHot, kSurround, half_height, kPrefix, kHotKey,
+              kSuffix);
       TLC_PRT(1);
       released_alone = kit_test::ScreenBytes(m);
     }
     TestMachine m;
     kit_test::FillScreen('.', 0x07);
-    TLC_DEF(1, 50, 11, kFace, kShadow, kText, kHot, kSurround, half_height, kPrefix, kHotKey, kSuffix);
+    TLC_DEF(1, 50, 11, kFace, kShadow, kText, kHot, kSurround, half_height, kPrefix, kHotKey,
+            kSuffix);
     TLC_PRT(1);
     TLC_PSH(1);
     TLC_PRT(1);
@@ -189,12 +192,11 @@ TEST(Buttons, HitAreaIsTheFaceRowsWithTheRightShadowColumn) {
     uint8_t column, row, number;
     bool hit;
   } cases[] = {
-      {34, 21, 6, true},  {45, 21, 6, true},  {40, 21, 6, true},  {33, 21, 6, false},
-      {46, 21, 6, false}, {40, 20, 6, false}, {40, 22, 6, false},
-      {50, 10, 8, true},  {63, 12, 8, true},  {63, 13, 8, false}, {49, 11, 8, false},
-      {50, 9, 8, false},  {64, 11, 8, false},
-      {40, 21, 8, false},  // another button's cell
-      {1, 1, 9, false},  {40, 12, 9, false},  // never defined: no cell of the screen
+      {34, 21, 6, true},  {45, 21, 6, true},   {40, 21, 6, true},  {33, 21, 6, false},
+      {46, 21, 6, false}, {40, 20, 6, false},  {40, 22, 6, false}, {50, 10, 8, true},
+      {63, 12, 8, true},  {63, 13, 8, false},  {49, 11, 8, false}, {50, 9, 8, false},
+      {64, 11, 8, false}, {40, 21, 8, false},  // another button's cell
+      {1, 1, 9, false},   {40, 12, 9, false},  // never defined: no cell of the screen
       {34, 21, 0, false}, {34, 21, 21, false},
   };
   for (const Case& c : cases) {
@@ -216,8 +218,19 @@ TEST(Buttons, RedefiningReplacesTheSlot) {
 
 std::vector<std::string> Define(int number, int column, int row, int half_height) {
   // An 11-character label: the right shadow of column 68 falls on column 79.
-  return {"def", std::to_string(number), std::to_string(column), std::to_string(row),
-          "2", "0", "15", "14", "1", std::to_string(half_height), "Abcde", "F", "ghijk"};
+  return {"def",
+          std::to_string(number),
+          std::to_string(column),
+          std::to_string(row),
+          "2",
+          "0",
+          "15",
+          "14",
+          "1",
+          std::to_string(half_height),
+          "Abcde",
+          "F",
+          "ghijk"};
 }
 
 TEST(Buttons, DefinitionsOutsideTheScreenStop) {
@@ -226,14 +239,14 @@ TEST(Buttons, DefinitionsOutsideTheScreenStop) {
     int number, column, row, half_height;
     bool accepted;
   } cases[] = {
-      {20, 10, 5, 0, true},   {21, 10, 5, 0, false}, {0, 10, 5, 0, false},
-      {1, 0, 5, 0, false},    {1, 1, 5, 0, true},    {1, 68, 5, 0, true},
-      {1, 69, 5, 0, false},   {1, 10, 2, 2, false},  {1, 10, 3, 2, true},
-      {1, 10, 23, 1, true},   // the bottom shadow on row 25
-      {1, 10, 24, 1, false},  // the bottom shadow would fall below the screen
+      {20, 10, 5, 0, true},  {21, 10, 5, 0, false}, {0, 10, 5, 0, false}, {1, 0, 5, 0, false},
+      {1, 1, 5, 0, true},    {1, 68, 5, 0, true},   {1, 69, 5, 0, false}, {1, 10, 2, 2, false},
+      {1, 10, 3, 2, true},   {1, 10, 23, 1, true},  // the bottom shadow on row 25
+      {1, 10, 24, 1, false},                        // the bottom shadow would fall below the screen
   };
   for (const Case& c : cases) {
-    const kit_test::ProbeRun run = kit_test::RunKitStop(Define(c.number, c.column, c.row, c.half_height));
+    const kit_test::ProbeRun run =
+        kit_test::RunKitStop(Define(c.number, c.column, c.row, c.half_height));
     const std::string what = "number " + std::to_string(c.number) + " at " +
                              std::to_string(c.column) + "," + std::to_string(c.row) + " half " +
                              std::to_string(c.half_height);
@@ -260,9 +273,12 @@ TEST(Buttons, DrawingAnUndefinedNumberStops) {
     std::vector<std::string> steps = Define(2, 10, 5, 0);  // another number is defined
     steps.insert(steps.end(), c.steps.begin(), c.steps.end());
     const kit_test::ProbeRun run = kit_test::RunKitStop(steps);
-    EXPECT_TRUE(kit_test::StoppedWith(run, c.message, 0x07, Break::kLine)) << c.steps[0] << " " << c.steps[1];
+    EXPECT_TRUE(kit_test::StoppedWith(run, c.message, 0x07, Break::kLine))
+        << c.steps[0] << " " << c.steps[1];
   }
-  const kit_test::ProbeRun drawn = kit_test::RunKitStop({"def", "2", "10", "5", "2", "0", "15", "14", "1", "0", "Abcde", "F", "ghijk", "prt", "2", "psh", "2"});
+  const kit_test::ProbeRun drawn =
+      kit_test::RunKitStop({"def", "2", "10", "5", "2", "0", "15", "14", "1", "0", "Abcde", "F",
+                            "ghijk", "prt", "2", "psh", "2"});
   EXPECT_EQ(drawn.exit_code, 0);
   EXPECT_EQ(drawn.Char(11, 5), 'A');
 }

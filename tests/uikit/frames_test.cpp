@@ -49,7 +49,7 @@ TEST(Frames, StylesByExactNameOrOneCharacter) {
   const Chars star{'*', '*', '*', '*', '*', '*'};
   const std::pair<std::string, Chars> cases[] = {
       {"single", single}, {"SINGLE", single}, {"double", doubled}, {"DOUBLE", doubled},
-      {"none", blank},    {"NONE", blank},     {"*", star},
+      {"none", blank},    {"NONE", blank},    {"*", star},
   };
   for (const auto& [style, chars] : cases) {
     TestMachine m;
@@ -145,14 +145,20 @@ TEST(Frames, WrongArgumentsStopWithTheirMessage) {
   } cases[] = {
       {{"box", "5", "9", "31", "47", "14", "1", "200", "Single"}, kBoxStyle, 0x07, Break::kNone},
       {{"box", "5", "9", "31", "47", "14", "1", "200", "sINGLE"}, kBoxStyle, 0x07, Break::kNone},
-      {{"box", "5", "9", "31", "47", "14", "1", "200", "double-line"}, kBoxStyle, 0x07, Break::kNone},
+      {{"box", "5", "9", "31", "47", "14", "1", "200", "double-line"},
+       kBoxStyle,
+       0x07,
+       Break::kNone},
       // The style is tested before the geometry.
       {{"box", "9", "9", "0", "81", "14", "1", "200", "Double"}, kBoxStyle, 0x07, Break::kNone},
       {{"box", "9", "9", "31", "47", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
       {{"box", "5", "9", "31", "31", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
       {{"box", "5", "9", "0", "31", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
       {{"box", "5", "9", "31", "81", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
-      {{"box", "5", "26", "31", "47", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
+      {{"box", "5", "26", "31", "47", "14", "1", "200", "single"},
+       kBoxGeometry,
+       0x0F,
+       Break::kLine},
       {{"box", "0", "9", "31", "47", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
       {{"box", "9", "5", "31", "47", "14", "1", "200", "single"}, kBoxGeometry, 0x0F, Break::kLine},
       {{"vln", "5", "9", "31", "14", "1", "Single"}, kLineStyle, 0x07, Break::kNone},

@@ -45,7 +45,9 @@ uint8_t ProbeRun::Attr(int column, int row) const {
   return static_cast<uint8_t>(adapter.at(kAdapterVideoOffset + CellOffset(column, row) + 1));
 }
 
-int ProbeRun::CursorColumn() const { return static_cast<uint8_t>(adapter.at(kAdapterCursorColumn)) + 1; }
+int ProbeRun::CursorColumn() const {
+  return static_cast<uint8_t>(adapter.at(kAdapterCursorColumn)) + 1;
+}
 int ProbeRun::CursorRow() const { return static_cast<uint8_t>(adapter.at(kAdapterCursorRow)) + 1; }
 
 ProbeRun RunKitProbe(const std::vector<std::string>& args) {
@@ -81,8 +83,9 @@ testing::AssertionResult StoppedWith(const ProbeRun& run, const std::string& mes
     const int column = 10 + static_cast<int>(i);
     if (run.Char(column, 20) != static_cast<uint8_t>(message[i]) ||
         run.Attr(column, 20) != attribute) {
-      return testing::AssertionFailure() << "cell " << column << ",20 holds " << int(run.Char(column, 20))
-                                         << " in " << int(run.Attr(column, 20));
+      return testing::AssertionFailure()
+             << "cell " << column << ",20 holds " << int(run.Char(column, 20)) << " in "
+             << int(run.Attr(column, 20));
     }
   }
   const int end_column = with_break ? 1 : 10 + static_cast<int>(message.size());
