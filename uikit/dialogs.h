@@ -16,7 +16,7 @@ void WIN_TTL(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint1
              uint8_t title_foreground, uint8_t title_background, std::string_view title);
 // A bar at the cursor; Left, Right and Space move the highlight (wrapping among the labels
 // before the first empty one), Enter answers the highlighted label's number, Esc answers 255.
-// The cursor goes back to the start of the bar.
+// The cursor goes back to the start of the bar. Without any label Enter answers 0.
 inline constexpr uint8_t kChoiceEscape = 255;
 uint8_t CHO_BAR(uint8_t highlight_foreground, uint8_t highlight_background,
                 uint8_t normal_foreground, uint8_t normal_background, uint8_t gap,

@@ -26,10 +26,10 @@ constexpr StyleChars Uniform(char c) { return {c, c, c, c, c, c}; }
 // The names are matched exactly: "Single" is no style.
 std::optional<StyleChars> StyleFor(std::string_view style) {
   if (style == "single" || style == "SINGLE") {
-    return StyleChars{'\xB3', '\xC4', '\xDA', '\xBF', '\xC0', '\xD9'};
+    return StyleChars{'\xB3', '\xC4', '\xDA', '\xBF', '\xC0', '\xD9'};  // │ ─ ┌ ┐ └ ┘
   }
   if (style == "double" || style == "DOUBLE") {
-    return StyleChars{'\xBA', '\xCD', '\xC9', '\xBB', '\xC8', '\xBC'};
+    return StyleChars{'\xBA', '\xCD', '\xC9', '\xBB', '\xC8', '\xBC'};  // ║ ═ ╔ ╗ ╚ ╝
   }
   if (style == "none" || style == "NONE") return Uniform(' ');
   if (style.size() == 1) return Uniform(style[0]);
@@ -62,9 +62,8 @@ void BOX_PRT(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint1
     KitError("Aky ma to byt ten okraj?", pc::NormalAttr(), MessageEnd::kNoLineBreak, 1);
   }
   if (top < 1 || bottom > 25 || top >= bottom || left < 1 || left >= right || right > 80) {
-    CLR_SET(15, 0);
-    KitError("Pre ramcek nie su zadane hodnoty spravne!", pc::TextAttr(), MessageEnd::kLineBreak,
-             1);
+    constexpr uint8_t kWhiteOnBlack = 0x0F;
+    KitError("Pre ramcek nie su zadane hodnoty spravne!", kWhiteOnBlack, MessageEnd::kLineBreak, 1);
   }
   const KeptCursorAndAttribute kept;
   const size_t inner_width = right - left - 1;

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-// A frame with corners (left, top) and (right, bottom); with a fill other than 200 the
-// interior becomes full blocks in the fill colour.
 inline constexpr uint16_t kNoFill = 200;
+
+// A frame with corners (left, top) and (right, bottom); with a fill other than kNoFill the
+// interior becomes full blocks in the fill colour.
 void BOX_PRT(uint16_t top, uint16_t bottom, uint16_t left, uint16_t right, uint16_t foreground,
              uint16_t background, uint16_t fill, std::string_view style);
 void VLN_PRT(uint16_t top, uint16_t bottom, uint16_t column, uint16_t foreground,
