@@ -1,6 +1,7 @@
 #include "platform/adapter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -30,6 +31,33 @@ void MakeParentFolders(const std::string& path) {
       throw AdapterError{Why("cannot create the folder", folder)};
     }
   }
+}
+
+// The adapter mapped in this process, for the bus-error handler below.
+int mapped_fd = -1;
+uint8_t* mapped_base = nullptr;
+
+// Another process may cut the shared file short while it is mapped (a user emptying it by hand):
+// touching the lost pages raises SIGBUS. The handler gives the file its size back, so the access
+// is made again on zero pages and the program goes on; the next open re-creates the adapter.
+void RestoreAdapterSize(int signal, siginfo_t* info, void*) {
+  auto* address = static_cast<uint8_t*>(info->si_addr);
+  if (mapped_base != nullptr && address >= mapped_base && address < mapped_base + kFileBytes &&
+      ftruncate(mapped_fd, kFileBytes) == 0) {
+    return;
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void WatchForLostPages(int fd, uint8_t* base) {
+  mapped_fd = fd;
+  mapped_base = base;
+  struct sigaction action {};
+  action.sa_sigaction = RestoreAdapterSize;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, nullptr);
 }
 
 int OpenOrCreate(const std::string& path) {
@@ -88,10 +116,12 @@ Adapter::Adapter(const std::string& path, Access access) : path_(path) {
     throw AdapterError{Why("cannot map the adapter file", path_)};
   }
   base_ = static_cast<uint8_t*>(map);
+  WatchForLostPages(fd_, base_);
   if (malformed || std::memcmp(base_, kMagic, sizeof kMagic) != 0) Initialise();
 }
 
 Adapter::~Adapter() {
+  if (mapped_base == base_) mapped_base = nullptr;
   munmap(base_, kFileBytes);
   close(fd_);
 }

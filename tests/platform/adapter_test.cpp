@@ -115,3 +115,18 @@ TEST(AdapterFile, DefaultLocation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdapterFile, AFileCutShortByAnotherProcessWhileMappedKeepsTheProgramRunning) {
+  TempDir dir;
+  std::string path = dir.File("adapter");
+  Adapter adapter(path, Adapter::Access::kShared);
+  ASSERT_EQ(truncate(path.c_str(), 0), 0);
+  adapter.video()[3998] = 'Z';  // would be a bus error on a lost page
+  adapter.Touch();
+  EXPECT_EQ(adapter.video()[3998], 'Z');
+  EXPECT_EQ(std::filesystem::file_size(path), 41024u);
+}
+
+}  // namespace
