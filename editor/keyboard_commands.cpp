@@ -4,18 +4,14 @@
 #include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/font_upload.h"
+#include "editor/load_dialog.h"
 #include "editor/quit_dialog.h"
+#include "editor/save_dialog.h"
 #include "platform/pc.h"
 #include "uikit/key_map.h"
 #include "uikit/mouse.h"
 
 namespace {
-
-// Every code read is taken in upper case, the second code of an extended key too.
-uint8_t ReadUpperKey() {
-  uint8_t code = pc::ReadKey();
-  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 32) : code;
-}
 
 // Second codes 50 to 56 (Alt+M, Alt+comma …) have no command but select the current character
 // again, like "5"; the cursor keys and every other second code move the grid cursor by the
@@ -26,6 +22,12 @@ void HandleExtendedKey() {
     case 15:  // Shift+Tab
       UnmarkSelection();
       TableCol -= 6;
+      break;
+    case 60:  // F2
+      SaveFont();
+      break;
+    case 61:  // F3
+      LoadFont();
       break;
     case 63:  // F5
       ResetFont();
@@ -144,6 +146,11 @@ void WrapGridCursor() {
 bool SelectsCharacter(uint8_t key) { return (key >= '2' && key <= '8') || key == 9 || key == 15; }
 
 }  // namespace
+
+uint8_t ReadUpperKey() {
+  uint8_t code = pc::ReadKey();
+  return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 32) : code;
+}
 
 void PollKeyboard() {
   if (!pc::KeyPressed()) return;

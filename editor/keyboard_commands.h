@@ -1,5 +1,10 @@
 #pragma once
 // The keyboard half of the main loop.
+#include <cstdint>
+
+// One code read, "a" to "z" taken as "A" to "Z"; the commands read every code so, the second
+// code of an extended key too.
+uint8_t ReadUpperKey();
 
 // Returns at once when no key is waiting; otherwise handles exactly one key (both codes of an
 // extended key), then wraps the grid cursor, applies Draw or Erase mode, selects a character

@@ -4,7 +4,9 @@
 #include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/font_upload.h"
+#include "editor/load_dialog.h"
 #include "editor/quit_dialog.h"
+#include "editor/save_dialog.h"
 #include "platform/pc.h"
 #include "uikit/buttons.h"
 #include "uikit/mouse.h"
@@ -39,6 +41,12 @@ void RunButtonCommand(uint8_t n) {
       break;
     case kPasteButton:
       PasteGlyph();
+      break;
+    case kSaveButton:
+      SaveFont();
+      break;
+    case kLoadButton:
+      LoadFont();
       break;
     case kApplyButton:
       ApplyFont();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -264,7 +265,73 @@ int Dos::Close(DosFile& file) {
   if (!file.is_open()) return kNone;
   int result = close(file.fd);
   file.fd = -1;
+  if (!file.replacement_path.empty()) {
+    unlink(file.replacement_path.c_str());
+    file.replacement_path.clear();
+    file.replaced_path.clear();
+  }
   return result == 0 ? kNone : kDiskWriteError;
+}
+
+int Dos::CreateReplacement(std::string_view name, DosFile& file) {
+  Resolved where = Resolve(name);
+  if (where.error != kNone) return where.error;
+  std::string target = where.path;
+  struct stat old {};
+  if (where.exists) {
+    if (stat(where.path.c_str(), &old) != 0) return ErrorFromErrno();
+    if (!S_ISREG(old.st_mode) || ReadOnly(old, where.path)) return kAccessDenied;
+    // Through a symbolic link the file it names is replaced, as a write through the link would
+    // have changed that file.
+    char* real = realpath(where.path.c_str(), nullptr);
+    if (real == nullptr) return ErrorFromErrno();
+    target = real;
+    std::free(real);
+  }
+  // A hidden name in the same folder, so that the rename stays on one file system and the
+  // directory search never lists it.
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  std::string base = target.substr(folder.size());
+  for (int attempt = 0;; ++attempt) {
+    std::string temporary = folder + "." + base + "." + std::to_string(getpid()) + "." +
+                            std::to_string(attempt);
+    int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST && attempt < 100) continue;
+    if (fd < 0) return ErrorFromErrno();
+    if (where.exists) {
+      fchmod(fd, old.st_mode & 07777);
+      // Only root may give the file back to its owner; for anyone else it was theirs anyway.
+      [[maybe_unused]] int kept_owner = fchown(fd, old.st_uid, old.st_gid);
+    }
+    file.fd = fd;
+    file.replacement_path = temporary;
+    file.replaced_path = target;
+    return kNone;
+  }
+}
+
+int Dos::CommitReplacement(DosFile& file) {
+  if (!file.is_open() || file.replacement_path.empty()) return kDiskWriteError;
+  bool complete = fsync(file.fd) == 0;
+  complete = close(file.fd) == 0 && complete;
+  file.fd = -1;
+  complete = complete && rename(file.replacement_path.c_str(), file.replaced_path.c_str()) == 0;
+  if (complete) {
+    // The rename itself reaches the disk with the folder.
+    size_t slash = file.replaced_path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : file.replaced_path.substr(0, slash + 1);
+    int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+      fsync(folder_fd);
+      close(folder_fd);
+    }
+  } else {
+    unlink(file.replacement_path.c_str());
+  }
+  file.replacement_path.clear();
+  file.replaced_path.clear();
+  return complete ? kNone : kDiskWriteError;
 }
 
 int Dos::Erase(std::string_view name) {

@@ -39,6 +39,10 @@ enum class OpenMode { kRead = 0, kWrite = 1, kReadWrite = 2 };
 
 struct DosFile {
   int fd = -1;
+  // Only for a replacement (Dos::CreateReplacement): the host paths of the new file being
+  // written and of the file it is to take the place of.
+  std::string replacement_path;
+  std::string replaced_path;
   bool is_open() const { return fd >= 0; }
 };
 
@@ -62,7 +66,17 @@ class Dos {
   // One record of a typed file: exactly `count` bytes, else 100 (read) or 101 (write).
   int ReadRecord(DosFile& file, void* buffer, size_t count);
   int WriteRecord(DosFile& file, const void* buffer, size_t count);
+  // Closing a replacement that was not committed discards it.
   int Close(DosFile& file);
+  // A new, empty file in the folder of `name` that takes its place only through
+  // CommitReplacement, so that the file of that name stays whole until the new one is complete.
+  // It fails where Create fails: 3 for a missing folder, 5 when `name` is a read-only file or a
+  // directory. An existing file keeps its name and permissions; a new one gets its name in
+  // upper case.
+  int CreateReplacement(std::string_view name, DosFile& file);
+  // Flushes the replacement to the disk, closes it and puts it in place of the old file. On a
+  // failure (101) the replacement is removed and the old file stays as it was.
+  int CommitReplacement(DosFile& file);
   int Erase(std::string_view name);
   int GetAttributes(std::string_view name, uint8_t& attribute);
   // Entries whose 8.3 name fits the pattern, in the order the host directory gives them.

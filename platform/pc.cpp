@@ -110,6 +110,12 @@ int WriteRecord(platform::DosFile& file, const void* buffer, size_t count) {
   return machine().dos().WriteRecord(file, buffer, count);
 }
 int FileClose(platform::DosFile& file) { return machine().dos().Close(file); }
+int FileCreateReplacement(std::string_view name, platform::DosFile& file) {
+  return machine().dos().CreateReplacement(name, file);
+}
+int FileCommitReplacement(platform::DosFile& file) {
+  return machine().dos().CommitReplacement(file);
+}
 int FileErase(std::string_view name) { return machine().dos().Erase(name); }
 int FileGetAttributes(std::string_view name, uint8_t& attribute) {
   return machine().dos().GetAttributes(name, attribute);

@@ -69,6 +69,10 @@ int FileWrite(platform::DosFile& file, const void* buffer, size_t count, size_t&
 int ReadRecord(platform::DosFile& file, void* buffer, size_t count);
 int WriteRecord(platform::DosFile& file, const void* buffer, size_t count);
 int FileClose(platform::DosFile& file);
+// A file written aside that takes the place of `name` only when committed complete; closing it
+// without the commit discards it (platform::Dos::CreateReplacement).
+int FileCreateReplacement(std::string_view name, platform::DosFile& file);
+int FileCommitReplacement(platform::DosFile& file);
 int FileErase(std::string_view name);
 int FileGetAttributes(std::string_view name, uint8_t& attribute);
 int FindFirst(std::string_view pattern, uint8_t attribute_mask, platform::SearchRec& rec);

@@ -1,5 +1,7 @@
 #include "tests/editor/glyphcraft_run.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/adapter.h"
@@ -7,14 +9,42 @@
 
 namespace editor_test {
 
-void GlyphcraftRun::Start(const std::string& script) {
+void GlyphcraftRun::Start(const std::string& script, int file_size_limit_kib) {
   test_support::Run run;
   run.program = "glyphcraft";
+  if (file_size_limit_kib > 0) {
+    // An ignored SIGXFSZ stays ignored across exec, so a write past the limit fails with EFBIG.
+    run.program = "/bin/bash";
+    run.args = {"-c",
+                "trap '' XFSZ; ulimit -f " + std::to_string(file_size_limit_kib) + "; exec \"$0\"",
+                test_support::ProgramPath("glyphcraft")};
+  }
   run.cwd = dir_.path();
   run.script = script;
   run.adapter = adapter();
   run.trace = dir_.File("trace");
   result_ = test_support::RunProcess(run);
+}
+
+std::vector<std::string> GlyphcraftRun::FolderFiles() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    std::string name = entry.path().filename().string();
+    auto ends_with = [&name](std::string_view end) {
+      return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    if (name == "adapter" || name == "adapter.script" || name == "trace" || ends_with(".txt") ||
+        ends_with(".bin")) {
+      continue;
+    }
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string GlyphcraftRun::ReadFolderFile(const std::string& name) const {
+  return test_support::ReadFile(dir_.File(name));
 }
 
 test_support::Dump GlyphcraftRun::Screen(const std::string& name) const {
@@ -45,6 +75,21 @@ uint8_t GlyphcraftRun::FinalCode(int column, int row) const {
 }
 
 int GlyphcraftRun::LowBeeps() const { return static_cast<int>(Trace("tone 800 ").size()); }
+
+std::string FontFile(std::initializer_list<GlyphPixels> glyphs) {
+  std::string file(94 * 128, '\0');
+  for (const GlyphPixels& glyph : glyphs) {
+    for (auto [column, row] : glyph.pixels) {
+      file[128 * (glyph.code - 33) + 16 * (column - 1) + (row - 1)] = 1;
+    }
+  }
+  return file;
+}
+
+std::string Record(const std::string& font_file, int code) {
+  size_t at = 128 * static_cast<size_t>(code - 33);
+  return at + 128 <= font_file.size() ? font_file.substr(at, 128) : std::string();
+}
 
 Look PixelLook(const test_support::Dump& screen, int column, int row) {
   int x = 2 * column;
@@ -96,6 +141,17 @@ std::string Cells(const test_support::Dump& screen, int column, int row, int cou
   if (actual.cursor != expected.cursor || actual.mouse != expected.mouse) {
     return ::testing::AssertionFailure() << actual.cursor << ", " << actual.mouse << " instead of "
                                          << expected.cursor << ", " << expected.mouse;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsFileError(const test_support::Dump& screen,
+                                          const std::string& message) {
+  std::string title = Cells(screen, 37, 10, 7);
+  std::string row = Cells(screen, 19, 11, 42);
+  if (title != " Error " || row.find(message) == std::string::npos || screen.Attr(40, 11) != 0x4F) {
+    return ::testing::AssertionFailure() << "no error window with '" << message << "': '" << title
+                                         << "', '" << row << "'";
   }
   return ::testing::AssertionSuccess();
 }

@@ -21,12 +21,18 @@ class GlyphcraftRun {
   const test_support::TempDir& dir() const { return dir_; }
   std::string adapter() const { return dir_.File("adapter"); }
 
-  // Runs the program to its end with `script`.
-  void Start(const std::string& script);
+  // Runs the program to its end with `script`. A file size limit (in KiB, 0 for none) makes
+  // every write past that size fail, as on a full disk; the adapter file must exist already.
+  void Start(const std::string& script, int file_size_limit_kib = 0);
 
   int exit_code() const { return result_.exit_code; }
   const std::string& out() const { return result_.out; }
   const std::string& err() const { return result_.err; }
+
+  // The files of the folder other than the run's own (adapter, script, trace, *.txt dumps and
+  // *.bin font blocks), sorted: the font files and anything left beside them.
+  std::vector<std::string> FolderFiles() const;
+  std::string ReadFolderFile(const std::string& name) const;
 
   // The dump the script wrote with `dump NAME`.
   test_support::Dump Screen(const std::string& name) const;
@@ -44,6 +50,15 @@ class GlyphcraftRun {
   test_support::ProcessResult result_;
 };
 
+// A font file of 94 records: `glyphs` gives the set pixels (column, row) of some codes.
+struct GlyphPixels {
+  int code;
+  std::vector<std::pair<int, int>> pixels;
+};
+std::string FontFile(std::initializer_list<GlyphPixels> glyphs);
+// The 128 bytes of record `code` - 32 of a font file.
+std::string Record(const std::string& font_file, int code);
+
 // The looks of a pixel's two cells in the editing grid.
 enum class Look { kClear, kSet, kCursorOnClear, kCursorOnSet, kOther };
 Look PixelLook(const test_support::Dump& screen, int column, int row);
@@ -59,6 +74,10 @@ std::string Cells(const test_support::Dump& screen, int column, int row, int cou
 // and in its cursor and mouse lines.
 ::testing::AssertionResult MatchesGolden(const GlyphcraftRun& run, const std::string& name,
                                          const std::string& golden);
+
+// Whether the screen shows the window of a failed file operation with `message`.
+::testing::AssertionResult ShowsFileError(const test_support::Dump& screen,
+                                          const std::string& message);
 
 // The grid cursor coordinates of the status line, columns 15 to 19 of row 25 (" 4/ 8").
 std::string GridCoordinates(const test_support::Dump& screen);
