@@ -86,7 +86,9 @@ std::string PickFontFile() {
   std::string answer;
   if (FoundCount == 0) {
     TXT_CLR(5, 5, 11, 1, " 0 files found !");
-    KEY_ANY();
+    // Any key closes the window, an extended key with its second code: left waiting, the
+    // second code of Down (80, "P") would reach the editor as Paste over the current glyph.
+    if (pc::ReadKey() == 0) pc::ReadKey();
     answer = kNoFilesMarker;
   } else {
     CLR_SET(11, 1);

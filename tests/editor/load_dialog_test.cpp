@@ -93,6 +93,14 @@ TEST(LoadDialog, AnEmptyListSaysSoAndAnyKeyCloses) {
   EXPECT_EQ(run.LowBeeps(), 3);
 }
 
+TEST(LoadDialog, AnExtendedKeyClosingTheEmptyListReachesNothingElse) {
+  GlyphcraftRun run;
+  // A pixel is copied to the clipboard, then cleared: a stray "P" would paste it back.
+  run.Start("wait 300\nkey Space\nkey c\nkey Space\nwait 300\ndump before.txt\nkey F3\n"
+            "wait 500\nkey Down\nwait 500\ndump after.txt\n");
+  EXPECT_TRUE(SameScreen(run.Screen("after.txt"), run.Screen("before.txt")));
+}
+
 TEST(LoadDialog, OnlyTheFirstEighteenOfTwentyAreListed) {
   GlyphcraftRun run;
   Files twenty;
