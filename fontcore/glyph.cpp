@@ -14,6 +14,16 @@ RowBytes PackGlyph(const GlyphGrid& grid) {
   return rows;
 }
 
+GlyphGrid UnpackGlyph(const RowBytes& rows) {
+  GlyphGrid grid{};
+  for (int row = 1; row <= kGlyphRows; ++row) {
+    for (int column = 1; column <= kGlyphColumns; ++column) {
+      GridCell(grid, column, row) = (rows[row - 1] & BitWeights[column - 1]) != 0 ? 1 : 0;
+    }
+  }
+  return grid;
+}
+
 void LoadCharShape(uint8_t code, const RowBytes& rows) {
   pc::LoadUserShapes(kGlyphRows, 0, 1, code, rows.data());
 }

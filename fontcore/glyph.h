@@ -25,5 +25,8 @@ inline uint8_t GridCell(const GlyphGrid& grid, int column, int row) {
 
 RowBytes PackGlyph(const GlyphGrid& grid);
 
+// The reverse of PackGlyph: set pixels hold 1, clear ones 0.
+GlyphGrid UnpackGlyph(const RowBytes& rows);
+
 // One video BIOS call: AX=1100h, BH=16, BL=0, CX=1, DX=code.
 void LoadCharShape(uint8_t code, const RowBytes& rows);

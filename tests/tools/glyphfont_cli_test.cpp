@@ -1,0 +1,144 @@
+// glyphfont's subcommands builtin and show, its help, wrong calls, and how it writes outputs.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/tools/glyphfont_support.h"
+
+namespace glyphfont_test {
+namespace {
+
+// The files of the folder but those of the test run's adapter.
+std::vector<std::string> FolderEntries(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("adapter", 0) != 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Glyphfont, BuiltinWritesTheBuiltInFontsPrintableCharacters) {
+  TempDir dir;
+  ProcessResult result = Glyphfont(dir, {"builtin", "vga.scr"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir.File("vga.scr")), FontFile(BuiltinGlyphs()));
+}
+
+TEST(Glyphfont, ShowDrawsGlyphsSideBySideTwoCellsAPixel) {
+  TempDir dir;
+  WriteFile(dir.File("font.scr"), FontFile(PatternGlyphs()));
+  ProcessResult result = Glyphfont(dir, {"show", "font.scr", "A~", "--ascii"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  std::string expected = "A 65              ~ 126\n";
+  for (int row = 0; row < 16; ++row) {
+    std::string line;
+    for (int code : {'A', '~'}) {
+      if (code == '~') line += "  ";
+      for (int column = 0; column < 8; ++column) {
+        line += PatternGlyphs()[code - 33][row] & (0x80 >> column) ? "##" : " .";
+      }
+    }
+    expected += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+  }
+  EXPECT_EQ(result.out, expected);
+
+  ProcessResult blocks = Glyphfont(dir, {"show", "font.scr"});
+  ASSERT_EQ(blocks.exit_code, 0);
+  EXPECT_NE(blocks.out.find("\xE2\x96\x88\xE2\x96\x88"), std::string::npos);
+  for (const char* label : {"! 33", "A 65", "~ 126"}) {
+    EXPECT_NE(blocks.out.find(label), std::string::npos) << label;
+  }
+}
+
+TEST(Glyphfont, HelpForEveryCommand) {
+  TempDir dir;
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"export", "--help"}, {"import", "--help"}, {"builtin", "--help"},
+           {"show", "--help"}}) {
+    SCOPED_TRACE(args[0]);
+    ProcessResult result = Glyphfont(dir, args);
+    EXPECT_EQ(result.exit_code, 0);
+    std::string command = args[0] == "--help" ? "" : " " + args[0];
+    EXPECT_EQ(result.out.rfind("usage: glyphfont" + command, 0), 0u) << result.out;
+  }
+}
+
+TEST(Glyphfont, WrongCallsEndWithExitCode2AndTheUsage) {
+  TempDir dir;
+  WriteFile(dir.File("font.scr"), FontFile(PatternGlyphs()));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "usage: glyphfont"},
+      {{"paint"}, "unknown command paint"},
+      {{"export", "font.scr"}, "expected FONT.SCR and OUT"},
+      {{"export", "font.scr", "a.psf", "b.psf"}, "expected FONT.SCR and OUT"},
+      {{"export", "font.scr", "font.txt"}, "cannot tell the format"},
+      {{"export", "font.scr", "a.out", "--format", "ttf"}, "unknown format ttf"},
+      {{"export", "font.scr", "a.bdf", "--psf1"}, "--psf1 is for PSF output"},
+      {{"export", "font.scr", "a.psf", "--scale", "2"}, "--scale and --text are for PNG"},
+      {{"export", "font.scr", "a.png", "--scale", "0"}, "--scale takes a whole number"},
+      {{"export", "font.scr", "a.png", "--scale", "17"}, "--scale takes a whole number"},
+      {{"export", "font.scr", "a.png", "--scale", "two"}, "--scale takes a whole number"},
+      {{"export", "font.scr", "a.png", "--scale"}, "--scale needs a value"},
+      {{"export", "font.scr", "a.png", "--text", "\xC3"}, "--text is not UTF-8"},
+      {{"export", "font.scr", "a.png", "--text", std::string(256, 'x')}, "at most 255"},
+      {{"export", "font.scr", "a.psf", "--colour"}, "unknown option --colour"},
+      {{"export", "font.scr", "font.scr", "--format", "psf"}, "is the input file"},
+      {{"import", "font.scr"}, "expected IN and OUT.SCR"},
+      {{"import", "font.scr", "a.psf"}, "use glyphfont export"},
+      {{"import", "font.scr", "a.scr", "--format", "ttf"}, "unknown format ttf"},
+      {{"builtin"}, "expected OUT.SCR"},
+      {{"builtin", "vga.bdf"}, "use glyphfont export"},
+      {{"show", "font.scr", "\xC3\xA9"}, "codes 33 to 126"},
+      {{"show", "font.scr", "A", "B"}, "at most one CHARS"},
+      {{"show", "font.scr", "--ascii=yes"}, "--ascii takes no value"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    ProcessResult result = Glyphfont(dir, args);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("usage: glyphfont"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(ReadFile(dir.File("font.scr")), FontFile(PatternGlyphs()));
+  EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"font.scr"});
+}
+
+TEST(Glyphfont, AFailedConversionLeavesTheOutputAsItWas) {
+  TempDir dir;
+  WriteFile(dir.File("old.scr"), "the design of yesterday");
+  WriteFile(dir.File("short.scr"), FontFile(PatternGlyphs()).substr(0, 12031));
+  WriteFile(dir.File("broken.psf"), std::string("\x36\x04\x02\x10", 4));
+  ProcessResult short_font = Glyphfont(dir, {"export", "short.scr", "old.psf"});
+  EXPECT_EQ(short_font.exit_code, 1);
+  EXPECT_NE(short_font.err.find("short.scr is 12031 bytes long"), std::string::npos);
+  EXPECT_EQ(Glyphfont(dir, {"import", "broken.psf", "old.scr"}).exit_code, 1);
+  EXPECT_EQ(ReadFile(dir.File("old.scr")), "the design of yesterday");
+  // No temporary file is left behind either.
+  EXPECT_EQ(FolderEntries(dir),
+            (std::vector<std::string>{"broken.psf", "old.scr", "short.scr"}));
+
+  ProcessResult nowhere = Glyphfont(dir, {"builtin", "no/such/folder/vga.scr"});
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_NE(nowhere.err.find("cannot write no/such/folder/vga.scr"), std::string::npos)
+      << nowhere.err;
+}
+
+TEST(Glyphfont, AnOutputReplacedKeepsItsPermissionsAndItsLink) {
+  TempDir dir;
+  WriteFile(dir.File("kept.scr"), "old");
+  ASSERT_EQ(chmod(dir.File("kept.scr").c_str(), 0640), 0);
+  std::filesystem::create_symlink("kept.scr", dir.File("link.scr"));
+  ASSERT_EQ(Glyphfont(dir, {"builtin", "link.scr"}).exit_code, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.scr")));
+  EXPECT_EQ(ReadFile(dir.File("kept.scr")), FontFile(BuiltinGlyphs()));
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("kept.scr").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+}  // namespace
+}  // namespace glyphfont_test

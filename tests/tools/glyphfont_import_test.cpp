@@ -1,0 +1,350 @@
+// glyphfont import: Debian's console fonts, fonts whose Unicode table puts the characters
+// elsewhere, raw fonts of other heights, and bad input of every kind.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/png_image.h"
+#include "tests/tools/glyphfont_support.h"
+
+namespace glyphfont_test {
+namespace {
+
+std::string LittleEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+// A PSF2 font with `table` as its Unicode table (none when empty).
+struct Psf2 {
+  uint32_t count = 256;
+  uint32_t width = 8;
+  uint32_t height = 16;
+  std::string glyphs;
+  std::string table;
+  std::string Bytes() const {
+    std::string bytes = "\x72\xB5\x4A\x86" + LittleEndian32(0) + LittleEndian32(32) +
+                        LittleEndian32(table.empty() ? 0 : 1) + LittleEndian32(count) +
+                        LittleEndian32(height * ((width + 7) / 8)) + LittleEndian32(height) +
+                        LittleEndian32(width);
+    return bytes + glyphs + table;
+  }
+};
+
+std::string NumberedGlyphs(int count) {
+  std::string glyphs;
+  for (int glyph = 0; glyph < count; ++glyph) glyphs += std::string(16, static_cast<char>(glyph));
+  return glyphs;
+}
+
+Rows RowsOf(const std::string& glyphs, size_t glyph) {
+  Rows rows{};
+  for (int row = 0; row < 16; ++row) rows[row] = static_cast<uint8_t>(glyphs[16 * glyph + row]);
+  return rows;
+}
+
+TEST(GlyphfontImport, DebianConsoleFontsGiveTheirGlyphsForCodes33To126) {
+  const std::string folder = "/usr/share/consolefonts/";
+  // With and without a Unicode table, 256 and 512 glyphs.
+  const std::vector<std::string> names = {"default8x16.psf.gz",  "lat1-16.psf.gz",
+                                          "lat9w-16.psf.gz",     "iso01.f16.psf.gz",
+                                          "cp850-8x16.psf.gz",   "LatArCyrHeb-16.psf.gz",
+                                          "Lat15-Fixed16.psf.gz", "Lat2-Terminus16.psf.gz"};
+  int imported = 0;
+  for (const std::string& name : names) {
+    if (!test_support::FileExists(folder + name)) continue;
+    SCOPED_TRACE(name);
+    TempDir dir;
+    ProcessResult result = Glyphfont(dir, {"import", folder + name, "font.scr"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    // The glyphs the font shows for the characters, found with kbd's own reading of its table.
+    std::string psf = Gunzip(folder + name);
+    WriteFile(dir.File("plain.psf"), psf);
+    std::vector<std::vector<char32_t>> table = PsfxtableTable(dir, dir.File("plain.psf"));
+    bool psf1 = psf[0] == 0x36;
+    size_t glyphs_at = psf1 ? 4 : static_cast<uint8_t>(psf[8]) | static_cast<uint8_t>(psf[9]) << 8;
+    Glyphs expected{};
+    for (int code = 33; code <= 126; ++code) {
+      size_t glyph = code;
+      bool own = table.size() > glyph &&
+                 std::count(table[glyph].begin(), table[glyph].end(), char32_t(code)) > 0;
+      for (size_t g = 0; !own && g < table.size(); ++g) {
+        if (std::count(table[g].begin(), table[g].end(), char32_t(code)) > 0) {
+          glyph = g;
+          break;
+        }
+      }
+      expected[code - 33] = RowsOf(psf.substr(glyphs_at), glyph);
+    }
+    EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("font.scr"))), expected);
+    if (name == "default8x16.psf.gz") {
+      EXPECT_EQ(expected, BuiltinGlyphs());
+    }
+    ++imported;
+  }
+  EXPECT_GE(imported, 4) << "console-data's fonts are missing";
+}
+
+TEST(GlyphfontImport, UnicodeTableFindsCharactersAwayFromTheirPositions) {
+  TempDir dir;
+  // 300 glyphs; the table puts 'A' at glyph 290 and 'B' at 7, and lists 'C' at its own
+  // position 67 as well as at 250, where the own position wins. Every other glyph's entry is
+  // empty; 'D' and all the rest are then taken by position, with a warning each.
+  Psf2 font;
+  font.count = 300;
+  font.glyphs = NumberedGlyphs(300);
+  for (uint32_t glyph = 0; glyph < font.count; ++glyph) {
+    if (glyph == 290) font.table += "A";
+    if (glyph == 7) font.table += "B\xFE" "B\xCC\x81";  // and a sequence, B with an acute
+    if (glyph == 67 || glyph == 250) font.table += "C";
+    if (glyph == 40) font.table += "\xE2\x98\xBA";  // a character other than ASCII
+    font.table += '\xFF';
+  }
+  WriteFile(dir.File("font.psf"), font.Bytes());
+  ProcessResult result = Glyphfont(dir, {"import", "font.psf", "font.scr"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  Glyphs glyphs = GlyphsOfFontFile(ReadFile(dir.File("font.scr")));
+  EXPECT_EQ(glyphs['A' - 33], RowsOf(font.glyphs, 290));
+  EXPECT_EQ(glyphs['B' - 33], RowsOf(font.glyphs, 7));
+  EXPECT_EQ(glyphs['C' - 33], RowsOf(font.glyphs, 67));
+  EXPECT_EQ(glyphs['D' - 33], RowsOf(font.glyphs, 68));
+  EXPECT_NE(result.err.find("warning: font.psf: the Unicode table has no 'D' (68)"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("no 'A'"), std::string::npos);
+}
+
+TEST(GlyphfontImport, GzipCompressedPsfAndFontsWithFewerGlyphs) {
+  TempDir dir;
+  Psf2 font;
+  font.count = 100;  // codes 100 to 126 have no glyph
+  font.glyphs = NumberedGlyphs(100);
+  Gzip(dir.File("small.psf.gz"), font.Bytes());
+  ProcessResult result = Glyphfont(dir, {"import", "small.psf.gz", "font.scr"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  Glyphs glyphs = GlyphsOfFontFile(ReadFile(dir.File("font.scr")));
+  EXPECT_EQ(glyphs['a' - 33], RowsOf(font.glyphs, 'a'));
+  EXPECT_EQ(glyphs['~' - 33], Rows{});
+  EXPECT_NE(result.err.find("no glyph for '~' (126); left it blank"), std::string::npos);
+}
+
+TEST(GlyphfontImport, RawFontsOfOtherHeightsSitInTheMiddleOfTheCell) {
+  struct Case {
+    std::string name;
+    int height;
+    int top;
+  };
+  for (const Case& c : std::vector<Case>{{"font.f16", 16, 0}, {"font.f14", 14, 1},
+                                         {"font.F08", 8, 4}, {"font.raw", 10, 3}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string raw;
+    for (int glyph = 0; glyph < 256; ++glyph) {
+      for (int row = 0; row < c.height; ++row) raw += static_cast<char>(glyph ^ (row * 16));
+    }
+    WriteFile(dir.File(c.name), raw);
+    std::vector<std::string> args = {"import", c.name, "font.scr"};
+    if (c.name == "font.raw") args.push_back("--format=raw");  // the height from the size
+    ProcessResult result = Glyphfont(dir, args);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    Glyphs glyphs = GlyphsOfFontFile(ReadFile(dir.File("font.scr")));
+    for (int code = 33; code <= 126; ++code) {
+      Rows expected{};
+      for (int row = 0; row < c.height; ++row) expected[c.top + row] = code ^ (row * 16);
+      ASSERT_EQ(glyphs[code - 33], expected) << code;
+    }
+  }
+}
+
+// A valid font of each format, to be broken by the cases below.
+std::string Psf1WithoutTable() { return std::string("\x36\x04\x00\x10", 4) + NumberedGlyphs(256); }
+
+std::string Psf2WithTable() {
+  Psf2 font;
+  font.glyphs = NumberedGlyphs(256);
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    if (glyph >= 32 && glyph < 127) font.table += static_cast<char>(glyph);
+    font.table += '\xFF';
+  }
+  return font.Bytes();
+}
+
+std::string Bdf(const std::string& header, const std::string& character) {
+  return "STARTFONT 2.1\nFONT test\nSIZE 16 75 75\n" + header + "CHARS 1\nSTARTCHAR A\n" +
+         character + "ENDCHAR\nENDFONT\n";
+}
+const std::string kBdfHeader =
+    "FONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT 12\nFONT_DESCENT 4\n"
+    "ENDPROPERTIES\n";
+const std::string kBdfBitmap = "BITMAP\n" + [] {
+  std::string rows;
+  for (int row = 0; row < 16; ++row) rows += "FF\n";
+  return rows;
+}();
+const std::string kBdfCharacter =
+    "ENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\n" + kBdfBitmap;
+
+TEST(GlyphfontImport, ABdfWithOneCharacterFillsItAndWarnsOfTheRest) {
+  TempDir dir;
+  WriteFile(dir.File("a.bdf"), Bdf(kBdfHeader, kBdfCharacter));
+  ProcessResult result = Glyphfont(dir, {"import", "a.bdf", "a.scr"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  Glyphs glyphs = GlyphsOfFontFile(ReadFile(dir.File("a.scr")));
+  Rows full;
+  full.fill(0xFF);
+  EXPECT_EQ(glyphs['A' - 33], full);
+  EXPECT_EQ(glyphs['B' - 33], Rows{});
+  EXPECT_NE(result.err.find("the font has no 'B' (66); left it blank"), std::string::npos);
+
+  // A tight box: 3 columns from column 2, 2 rows with the baseline under the lower one.
+  WriteFile(dir.File("b.bdf"),
+            Bdf(kBdfHeader, "ENCODING 46\nDWIDTH 8 0\nBBX 3 2 2 0\nBITMAP\nE0\nA0\n"));
+  ASSERT_EQ(Glyphfont(dir, {"import", "b.bdf", "b.scr"}).exit_code, 0);
+  Rows dot{};
+  dot[10] = 0x38;
+  dot[11] = 0x28;
+  EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("b.scr")))['.' - 33], dot);
+
+  // Characters other than 33 to 126 are passed over, whatever their size.
+  std::string wide_rows;
+  for (int row = 0; row < 16; ++row) wide_rows += "FFFF\n";
+  WriteFile(dir.File("c.bdf"),
+            "STARTFONT 2.1\n" + kBdfHeader + "CHARS 2\nSTARTCHAR wide\nENCODING 12354\n"
+            "DWIDTH 16 0\nBBX 16 16 0 -4\nBITMAP\n" + wide_rows +
+            "ENDCHAR\nSTARTCHAR A\n" + kBdfCharacter + "ENDCHAR\nENDFONT\n");
+  ProcessResult wide = Glyphfont(dir, {"import", "c.bdf", "c.scr"});
+  ASSERT_EQ(wide.exit_code, 0) << wide.err;
+  EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("c.scr")))['A' - 33], full);
+}
+
+struct BadInput {
+  std::string what;
+  std::string name;
+  std::string content;
+  std::string message;  // part of what the tool says
+};
+
+TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
+  std::string psf2 = Psf2WithTable();
+  Psf2 narrow;
+  narrow.height = 14;
+  narrow.glyphs = std::string(256 * 14, '\0');
+  Psf2 wide;
+  wide.width = 9;
+  wide.glyphs = std::string(256 * 32, '\0');
+  Psf2 huge;
+  huge.count = 0xFFFFFFFF;
+  huge.glyphs = NumberedGlyphs(4);
+  Psf2 runaway;
+  runaway.glyphs = NumberedGlyphs(256);
+  runaway.table = "A\xFF" "B\xFF";  // entries for 2 of 256 glyphs
+  std::string psf_gz;
+  {
+    TempDir scratch;
+    Gzip(scratch.File("f.gz"), psf2);
+    psf_gz = ReadFile(scratch.File("f.gz"));
+  }
+  std::string png_error;
+  std::string screenshot, blank_sheet;
+  {
+    TempDir scratch;
+    std::vector<uint32_t> pixels(720 * 400, 0);
+    ASSERT_TRUE(platform::WritePng(scratch.File("s.png"), pixels.data(), 720, 400, png_error));
+    screenshot = ReadFile(scratch.File("s.png"));
+    std::vector<uint32_t> black(229 * 147, 0);
+    ASSERT_TRUE(platform::WritePng(scratch.File("b.png"), black.data(), 229, 147, png_error));
+    blank_sheet = ReadFile(scratch.File("b.png"));
+  }
+
+  const std::vector<BadInput> cases = {
+      {"PSF cut short in its header", "a.psf", psf2.substr(0, 20),
+       "cut short inside its PSF header"},
+      {"PSF cut short in its glyphs", "a.psf", psf2.substr(0, 32 + 4000), "is cut short"},
+      {"PSF with bytes after its glyphs", "a.psf", Psf1WithoutTable() + std::string(100, 'x'),
+       "oversized: 100 bytes follow the last glyph"},
+      {"PSF with bytes after its table", "a.psf", psf2 + "junk", "oversized: 4 bytes"},
+      {"PSF of 8x14 glyphs", "a.psf", narrow.Bytes(), "8x14"},
+      {"PSF of 9x16 glyphs", "a.psf", wide.Bytes(), "9x16"},
+      {"PSF1 of 8x14 glyphs", "a.psf", std::string("\x36\x04\x00\x0E", 4) + std::string(3584, 0),
+       "8x14"},
+      {"PSF announcing 4 billion glyphs", "a.psf", huge.Bytes(), "4294967295 glyphs"},
+      {"Unicode table that runs past the file", "a.psf", runaway.Bytes(),
+       "the Unicode table runs past the end of the file"},
+      {"Unicode table that is not UTF-8", "a.psf",
+       psf2.substr(0, 32 + 4096) + std::string(255, '\xFF') + "\xC3\xFF", "not UTF-8"},
+      {"gzip data cut short", "a.psf.gz", psf_gz.substr(0, psf_gz.size() / 2), "cut short"},
+      {"BDF without FONTBOUNDINGBOX", "a.bdf",
+       Bdf("STARTPROPERTIES 2\nFONT_ASCENT 12\nFONT_DESCENT 4\nENDPROPERTIES\n", kBdfCharacter),
+       "FONTBOUNDINGBOX is missing"},
+      {"BDF without FONT_ASCENT", "a.bdf",
+       Bdf("FONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 1\nFONT_DESCENT 4\nENDPROPERTIES\n",
+           kBdfCharacter),
+       "FONT_ASCENT"},
+      {"BDF character without ENCODING", "a.bdf",
+       Bdf(kBdfHeader, "DWIDTH 8 0\nBBX 8 16 0 -4\n" + kBdfBitmap), "has no ENCODING"},
+      {"BDF character without BBX", "a.bdf",
+       Bdf(kBdfHeader, "ENCODING 65\nDWIDTH 8 0\n" + kBdfBitmap), "has no BBX"},
+      {"BDF character without BITMAP", "a.bdf",
+       Bdf(kBdfHeader, "ENCODING 65\nDWIDTH 8 0\nBBX 8 16 0 -4\n"), "has no BITMAP"},
+      {"BDF character short of bitmap rows", "a.bdf",
+       Bdf(kBdfHeader, "ENCODING 65\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\nFF\n"),
+       "has 1 of its 16 bitmap rows"},
+      {"BDF bitmap row that is not hexadecimal", "a.bdf",
+       Bdf(kBdfHeader, "ENCODING 65\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\nXY\n"),
+       "'XY' is not a row of hexadecimal bytes"},
+      {"BDF glyph right of the cell", "a.bdf",
+       Bdf(kBdfHeader, "ENCODING 65\nDWIDTH 8 0\nBBX 8 16 1 -4\n" + kBdfBitmap),
+       "'A' (65) lies outside the 8x16 cell"},
+      {"BDF glyph below the cell", "a.bdf",
+       Bdf(kBdfHeader, "ENCODING 65\nDWIDTH 8 0\nBBX 8 16 0 -5\n" + kBdfBitmap),
+       "lies outside the 8x16 cell"},
+      {"BDF font taller than the cell", "a.bdf",
+       Bdf("FONTBOUNDINGBOX 8 18 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT 14\nFONT_DESCENT 4\n"
+           "ENDPROPERTIES\n",
+           kBdfCharacter),
+       "does not fit the 16-row cell"},
+      {"BDF cut short", "a.bdf", Bdf(kBdfHeader, kBdfCharacter).substr(0, 200),
+       "the file ends where"},
+      {"BDF whose CHARS is wrong", "a.bdf",
+       "STARTFONT 2.1\n" + kBdfHeader + "CHARS 2\nSTARTCHAR A\n" + kBdfCharacter +
+           "ENDCHAR\nENDFONT\n",
+       "CHARS announces 2 characters, the file holds 1"},
+      {"PNG that is not a sheet", "a.png", screenshot, "720x400, not a glyphfont sheet"},
+      {"PNG of a sheet's size without its grid", "a.png", blank_sheet, "no grid line"},
+      {"raw font of the wrong size", "a.f16", std::string(4095, '\0'), "4095 bytes long"},
+      {"font file taken for a raw font", "a.f16", std::string(12032, '\0'),
+       "the size of a Glyphcraft font file"},
+      {"text", "a.txt", "hello\n", "is not a PSF or BDF font or a glyphfont sheet"},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File(c.name), c.content);
+    ProcessResult result = Glyphfont(dir, {"import", c.name, "out.scr"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(c.name), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(test_support::FileExists(dir.File("out.scr")));
+  }
+}
+
+TEST(GlyphfontImport, InputsThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("folder"));
+  for (const char* name : {"pipe", "folder", "missing.psf"}) {
+    SCOPED_TRACE(name);
+    ProcessResult result = Glyphfont(dir, {"import", name, "out.scr"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(name), std::string::npos) << result.err;
+    ProcessResult exported = Glyphfont(dir, {"export", name, "out.psf"});
+    EXPECT_EQ(exported.exit_code, 1);
+  }
+}
+
+}  // namespace
+}  // namespace glyphfont_test

@@ -1,0 +1,137 @@
+#include "tests/tools/glyphfont_support.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/builtin_font.h"
+
+namespace glyphfont_test {
+
+Glyphs PatternGlyphs() {
+  Glyphs glyphs{};
+  uint32_t state = 12345;
+  for (int code = 33; code <= 126; ++code) {
+    Rows& rows = glyphs[code - 33];
+    for (int row = 0; row < 16; ++row) {
+      state = state * 1103515245u + 12345u;
+      rows[row] = static_cast<uint8_t>(state >> 16);
+    }
+    // The corners, so that a lost edge column or row shows.
+    rows[0] |= 0x80;
+    rows[15] |= 0x01;
+  }
+  return glyphs;
+}
+
+Rows BuiltinRows(int code) {
+  Rows rows{};
+  for (int row = 0; row < 16; ++row) rows[row] = platform::kBuiltinFont[code * 16 + row];
+  return rows;
+}
+
+Glyphs BuiltinGlyphs() {
+  Glyphs glyphs{};
+  for (int code = 33; code <= 126; ++code) glyphs[code - 33] = BuiltinRows(code);
+  return glyphs;
+}
+
+std::string FontFile(const Glyphs& glyphs, uint8_t set) {
+  std::string bytes;
+  for (const Rows& rows : glyphs) {
+    for (int column = 0; column < 8; ++column) {
+      for (int row = 0; row < 16; ++row) {
+        bytes += static_cast<char>(rows[row] & (0x80 >> column) ? set : 0);
+      }
+    }
+  }
+  return bytes;
+}
+
+Glyphs GlyphsOfFontFile(const std::string& bytes) {
+  if (bytes.size() < 94 * 128) throw std::runtime_error("a font file shorter than 12,032 bytes");
+  Glyphs glyphs{};
+  for (int record = 0; record < 94; ++record) {
+    for (int column = 0; column < 8; ++column) {
+      for (int row = 0; row < 16; ++row) {
+        if (bytes[128 * record + 16 * column + row] != 0) glyphs[record][row] |= 0x80 >> column;
+      }
+    }
+  }
+  return glyphs;
+}
+
+test_support::ProcessResult Glyphfont(const test_support::TempDir& dir,
+                                      std::vector<std::string> args) {
+  test_support::Run run;
+  run.program = "glyphfont";
+  run.args = std::move(args);
+  run.cwd = dir.path();
+  run.adapter = dir.File("adapter");
+  return test_support::RunProcess(run);
+}
+
+std::string Gunzip(const std::string& path) {
+  gzFile in = gzopen(path.c_str(), "rb");
+  if (in == nullptr) throw std::runtime_error("cannot open " + path);
+  std::string data;
+  char buffer[4096];
+  int got = 0;
+  while ((got = gzread(in, buffer, sizeof buffer)) > 0) data.append(buffer, got);
+  gzclose(in);
+  return data;
+}
+
+void Gzip(const std::string& path, const std::string& data) {
+  gzFile out = gzopen(path.c_str(), "wb");
+  if (out == nullptr) throw std::runtime_error("cannot write " + path);
+  gzwrite(out, data.data(), static_cast<unsigned>(data.size()));
+  gzclose(out);
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    std::string candidate = folder + "/" + name;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+std::vector<std::vector<char32_t>> PsfxtableTable(const test_support::TempDir& dir,
+                                                  const std::string& psf_path) {
+  std::vector<std::vector<char32_t>> table;
+  std::string psfxtable = FindProgram("psfxtable");
+  if (psfxtable.empty()) return table;
+  test_support::Run run;
+  run.program = psfxtable;
+  run.args = {"-i", psf_path, "-ot", dir.File("table.txt")};
+  run.adapter = dir.File("adapter");
+  test_support::ProcessResult result = test_support::RunProcess(run);
+  if (result.exit_code != 0) throw std::runtime_error("psfxtable failed: " + result.err);
+  // Lines "0x041\tU+0041 U+0391"; a sequence is written with commas and left out here.
+  std::istringstream lines(test_support::ReadFile(dir.File("table.txt")));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string position;
+    words >> position;
+    size_t glyph = std::stoul(position, nullptr, 16);
+    if (table.size() <= glyph) table.resize(glyph + 1);
+    std::string character;
+    while (words >> character) {
+      if (character.rfind("U+", 0) == 0 && character.find(',') == std::string::npos) {
+        table[glyph].push_back(static_cast<char32_t>(std::stoul(character.substr(2), nullptr, 16)));
+      }
+    }
+  }
+  return table;
+}
+
+}  // namespace glyphfont_test

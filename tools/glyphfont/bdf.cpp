@@ -1,0 +1,281 @@
+// Glyph Bitmap Distribution Format 2.1, the text form of X11's bitmap fonts. Every character
+// here is a full 8x16 cell whose baseline lies below row 12, as in the VGA font: 12 rows of
+// ascent, 4 of descent.
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+namespace {
+
+constexpr int kAscent = 12;
+constexpr int kDescent = kCellRows - kAscent;
+constexpr int kCellColumns = 8;
+
+// Characters that XLFD names use as separators or wildcards.
+std::string XlfdField(const std::string& name) {
+  std::string field;
+  for (char c : name) field += c == '-' || c == '*' || c == '?' || c == ',' || c == '"' ? '_' : c;
+  return field.empty() ? std::string("glyphcraft") : field;
+}
+
+std::string Hex(uint8_t byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[byte >> 4], kDigits[byte & 15]};
+}
+
+// One line of the file, split into words.
+struct Line {
+  int number = 0;
+  std::vector<std::string_view> words;
+  std::string_view keyword() const { return words.empty() ? std::string_view() : words[0]; }
+};
+
+class BdfReader {
+ public:
+  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path)
+      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path) {}
+
+  Design Read(Warnings& warnings);
+
+ private:
+  // The next line that is not a comment or blank; nullopt at the end of the file.
+  std::optional<Line> Next();
+  Line Expect(std::string_view what);
+  [[noreturn]] void Fail(const Line& line, const std::string& message) const;
+  [[noreturn]] void Fail(const std::string& message) const;
+  int Number(const Line& line, size_t index) const;
+  void ReadCharacter(const Line& start, Design& design, std::array<bool, kLastCode + 1>& seen,
+                     Warnings& warnings);
+
+  std::string_view text_;
+  const std::string& path_;
+  size_t at_ = 0;
+  int line_number_ = 0;
+  int top_padding_ = 0;  // rows above a shorter font's cell in the 16-row cell
+  int ascent_ = 0;
+  int descent_ = 0;
+};
+
+std::optional<Line> BdfReader::Next() {
+  while (at_ < text_.size()) {
+    size_t end = text_.find('\n', at_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view content = text_.substr(at_, end - at_);
+    at_ = end + 1;
+    Line line;
+    line.number = ++line_number_;
+    for (size_t from = 0; from < content.size();) {
+      size_t start = content.find_first_not_of(" \t\r", from);
+      if (start == std::string_view::npos) break;
+      size_t stop = content.find_first_of(" \t\r", start);
+      if (stop == std::string_view::npos) stop = content.size();
+      line.words.push_back(content.substr(start, stop - start));
+      from = stop;
+    }
+    if (!line.words.empty() && line.keyword() != "COMMENT") return line;
+  }
+  return std::nullopt;
+}
+
+Line BdfReader::Expect(std::string_view what) {
+  std::optional<Line> line = Next();
+  if (!line) Fail("the file ends where " + std::string(what) + " should follow");
+  return *line;
+}
+
+void BdfReader::Fail(const Line& line, const std::string& message) const {
+  throw Failure(path_ + ":" + std::to_string(line.number) + ": " + message);
+}
+
+void BdfReader::Fail(const std::string& message) const { throw Failure(path_ + ": " + message); }
+
+int BdfReader::Number(const Line& line, size_t index) const {
+  if (index >= line.words.size()) {
+    Fail(line, std::string(line.keyword()) + " lacks number " + std::to_string(index));
+  }
+  std::string_view word = line.words[index];
+  int value = 0;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size()) {
+    Fail(line, "'" + std::string(word) + "' is not a number");
+  }
+  return value;
+}
+
+Design BdfReader::Read(Warnings& warnings) {
+  std::optional<Line> first = Next();
+  if (!first || first->keyword() != "STARTFONT") {
+    Fail("not a BDF font: it does not begin with STARTFONT");
+  }
+
+  bool has_bounding_box = false;
+  std::optional<int> ascent, descent;
+  Line line = Expect("CHARS");
+  for (; line.keyword() != "CHARS"; line = Expect("CHARS")) {
+    if (line.keyword() == "FONTBOUNDINGBOX") {
+      for (size_t i = 1; i <= 4; ++i) Number(line, i);
+      has_bounding_box = true;
+    } else if (line.keyword() == "STARTPROPERTIES") {
+      Line property = Expect("ENDPROPERTIES");
+      for (; property.keyword() != "ENDPROPERTIES"; property = Expect("ENDPROPERTIES")) {
+        if (property.keyword() == "FONT_ASCENT") ascent = Number(property, 1);
+        if (property.keyword() == "FONT_DESCENT") descent = Number(property, 1);
+      }
+    } else if (line.keyword() == "STARTCHAR" || line.keyword() == "ENDFONT") {
+      Fail(line, std::string(line.keyword()) + " before CHARS");
+    }
+  }
+  if (!has_bounding_box) Fail("FONTBOUNDINGBOX is missing");
+  if (!ascent || !descent) Fail("the property FONT_ASCENT or FONT_DESCENT is missing");
+  if (*ascent < 0 || *descent < 0 || *ascent + *descent == 0 || *ascent + *descent > kCellRows) {
+    Fail("a font of " + std::to_string(*ascent) + " rows of ascent and " +
+         std::to_string(*descent) + " of descent does not fit the 16-row cell");
+  }
+  ascent_ = *ascent;
+  descent_ = *descent;
+  top_padding_ = (kCellRows - ascent_ - descent_) / 2;
+  const int announced = Number(line, 1);
+
+  Design design{};
+  std::array<bool, kLastCode + 1> seen{};
+  int characters = 0;
+  for (Line next = Expect("ENDFONT"); next.keyword() != "ENDFONT"; next = Expect("ENDFONT")) {
+    if (next.keyword() != "STARTCHAR") {
+      Fail(next, "STARTCHAR or ENDFONT expected, not " + std::string(next.keyword()));
+    }
+    ReadCharacter(next, design, seen, warnings);
+    ++characters;
+  }
+  if (characters != announced) {
+    Fail("CHARS announces " + std::to_string(announced) + " characters, the file holds " +
+         std::to_string(characters));
+  }
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    if (!seen[code]) warnings.push_back("the font has no " + CharName(code) + "; left it blank");
+  }
+  return design;
+}
+
+void BdfReader::ReadCharacter(const Line& start, Design& design,
+                              std::array<bool, kLastCode + 1>& seen, Warnings& warnings) {
+  std::optional<int> encoding;
+  std::optional<std::array<int, 4>> box;  // width, height, x and y offset from the origin
+  bool has_width = false;
+  Line line = Expect("BITMAP");
+  for (; line.keyword() != "BITMAP"; line = Expect("BITMAP")) {
+    if (line.keyword() == "ENCODING") encoding = Number(line, 1);
+    if (line.keyword() == "DWIDTH") {
+      Number(line, 1);
+      has_width = true;
+    }
+    if (line.keyword() == "BBX") {
+      box = {Number(line, 1), Number(line, 2), Number(line, 3), Number(line, 4)};
+    }
+    if (line.keyword() == "STARTCHAR" || line.keyword() == "ENDCHAR" ||
+        line.keyword() == "ENDFONT") {
+      Fail(line, "the character of line " + std::to_string(start.number) + " has no BITMAP");
+    }
+  }
+  std::string character = "the character of line " + std::to_string(start.number);
+  if (!encoding) Fail(line, character + " has no ENCODING");
+  if (!has_width) Fail(line, character + " has no DWIDTH");
+  if (!box) Fail(line, character + " has no BBX");
+  if (*encoding < kFirstCode || *encoding > kLastCode) {
+    // Only codes 33 to 126 are taken: the others may be any size, such as a double-width glyph
+    // of a Unicode font.
+    for (Line skipped = Expect("ENDCHAR"); skipped.keyword() != "ENDCHAR";
+         skipped = Expect("ENDCHAR")) {
+    }
+    return;
+  }
+  character = CharName(*encoding);
+  // In 64 bits no number of the file can overflow the sums.
+  const auto [width, height, x, y] = *box;
+  const int64_t top = int64_t{top_padding_} + ascent_ - (int64_t{y} + height);
+  if (width < 0 || height < 0 || x < 0 || int64_t{x} + width > kCellColumns ||
+      top < top_padding_ || top + height > top_padding_ + ascent_ + descent_) {
+    Fail(line, character + " lies outside the " + std::to_string(kCellColumns) + "x" +
+                   std::to_string(ascent_ + descent_) + " cell: BBX " + std::to_string(width) +
+                   " " + std::to_string(height) + " " + std::to_string(x) + " " +
+                   std::to_string(y));
+  }
+  RowBytes rows{};
+  for (int row = 0; row < height; ++row) {
+    Line bitmap = Expect("ENDCHAR");
+    std::string_view digits = bitmap.keyword();
+    if (digits == "ENDCHAR") {
+      Fail(bitmap, character + " has " + std::to_string(row) + " of its " +
+                       std::to_string(height) + " bitmap rows");
+    }
+    bool hex = bitmap.words.size() == 1 && digits.size() >= 2 && digits.size() % 2 == 0 &&
+               digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    if (!hex) Fail(bitmap, "'" + std::string(digits) + "' is not a row of hexadecimal bytes");
+    int byte = std::stoi(std::string(digits.substr(0, 2)), nullptr, 16);
+    // Bits past the box's width are padding; the box starts x columns into the cell.
+    byte &= 0xFF00 >> width;
+    rows[top + row] = static_cast<uint8_t>(byte >> x);
+  }
+  Line end = Expect("ENDCHAR");
+  if (end.keyword() != "ENDCHAR") Fail(end, character + " has more than its bitmap rows");
+  if (seen[*encoding]) {
+    warnings.push_back("the font has " + character + " twice; took the first");
+    return;
+  }
+  seen[*encoding] = true;
+  GlyphOf(design, *encoding) = rows;
+}
+
+}  // namespace
+
+std::string BdfBytes(const ConsoleFont& font, const std::string& name) {
+  const std::string family = XlfdField(name);
+  const std::string box = std::to_string(kCellColumns) + " " + std::to_string(kCellRows) +
+                          " 0 -" + std::to_string(kDescent);
+  const std::vector<std::string> properties = {
+      "FOUNDRY \"Glyphcraft\"", "FAMILY_NAME \"" + family + "\"", "WEIGHT_NAME \"Medium\"",
+      "SLANT \"R\"", "SETWIDTH_NAME \"Normal\"", "ADD_STYLE_NAME \"\"", "PIXEL_SIZE 16",
+      "POINT_SIZE 160", "RESOLUTION_X 72", "RESOLUTION_Y 72", "SPACING \"C\"",
+      "AVERAGE_WIDTH 80", "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
+      "FONT_ASCENT " + std::to_string(kAscent), "FONT_DESCENT " + std::to_string(kDescent)};
+  int count = 0;
+  for (Origin origin : font.origin) count += origin == Origin::kFontFile ? 1 : 0;
+
+  // At 72 dots per inch a 16-pixel font is 16 points, and SWIDTH, the advance in thousandths
+  // of the point size, is 8 of 16.
+  std::string bdf = "STARTFONT 2.1\nFONT -Glyphcraft-" + family +
+                    "-Medium-R-Normal--16-160-72-72-C-80-ISO10646-1\nSIZE 16 72 72\n"
+                    "FONTBOUNDINGBOX " + box + "\nSTARTPROPERTIES " +
+                    std::to_string(properties.size()) + "\n";
+  for (const std::string& property : properties) bdf += property + "\n";
+  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(count) + "\n";
+  for (int code = 0; code < kConsoleCodes; ++code) {
+    if (font.origin[code] != Origin::kFontFile) continue;
+    char name_and_encoding[64];
+    std::snprintf(name_and_encoding, sizeof name_and_encoding, "STARTCHAR U+%04X\nENCODING %d\n",
+                  code, code);
+    bdf += std::string(name_and_encoding) + "SWIDTH " +
+           std::to_string(kCellColumns * 1000 / kCellRows) + " 0\nDWIDTH " +
+           std::to_string(kCellColumns) + " 0\nBBX " + box + "\nBITMAP\n";
+    for (uint8_t row : font.glyphs[code]) bdf += Hex(row) + "\n";
+    bdf += "ENDCHAR\n";
+  }
+  return bdf + "ENDFONT\n";
+}
+
+bool IsBdf(const std::vector<uint8_t>& bytes) {
+  constexpr std::string_view kStart = "STARTFONT";
+  return bytes.size() >= kStart.size() && std::equal(kStart.begin(), kStart.end(), bytes.begin());
+}
+
+Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings) {
+  return BdfReader(bytes, path).Read(warnings);
+}
+
+}  // namespace glyphfont

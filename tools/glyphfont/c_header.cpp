@@ -1,0 +1,57 @@
+// A C header for firmware, emulators and games: the 94 glyphs as a constant array of row bytes,
+// valid C and C++.
+#include <cctype>
+#include <cstdio>
+
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+namespace {
+
+// Letters, digits and underscores of the name, in lower case; never a leading digit.
+std::string Identifier(const std::string& name) {
+  std::string identifier;
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    identifier += std::isalnum(byte) && byte < 0x80 ? static_cast<char>(std::tolower(byte)) : '_';
+  }
+  if (identifier.empty() || std::isdigit(static_cast<unsigned char>(identifier[0]))) {
+    identifier = "font_" + identifier;
+  }
+  return identifier;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::string CHeaderBytes(const Design& design, const std::string& name) {
+  const std::string id = Identifier(name), macro = Upper(id);
+  std::string header =
+      "/* " + id + ": the font " + name + " from Glyphcraft. The 94 printable characters,\n"
+      "   codes 33 to 126, each 8x16: 16 row bytes, the top row first, bit 7 the leftmost\n"
+      "   pixel. The glyph of code c is " + id + "_glyphs[c - " + macro + "_FIRST_CODE]. */\n"
+      "#ifndef " + macro + "_FONT_H\n"
+      "#define " + macro + "_FONT_H\n\n"
+      "#define " + macro + "_FIRST_CODE 33\n"
+      "#define " + macro + "_GLYPH_COUNT 94\n"
+      "#define " + macro + "_GLYPH_HEIGHT 16\n\n"
+      "static const unsigned char " + id + "_glyphs[94][16] = {\n";
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    char line[160];
+    int used = std::snprintf(line, sizeof line, "    /* 0x%02X '%c' */ {", code, code);
+    const RowBytes& rows = GlyphOf(design, code);
+    for (int row = 0; row < kCellRows; ++row) {
+      used += std::snprintf(line + used, sizeof line - used, "0x%02X%s", rows[row],
+                            row + 1 < kCellRows ? ", " : "},\n");
+    }
+    header += line;
+  }
+  return header + "};\n\n#endif\n";
+}
+
+}  // namespace glyphfont

@@ -1,0 +1,184 @@
+#include "tools/glyphfont/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "tools/glyphfont/font_form.h"
+
+namespace glyphfont {
+
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& path) {
+  return "cannot " + what + " " + path + ": " + std::strerror(errno);
+}
+
+// Opens without waiting: a FIFO or device never blocks the tool, it is refused.
+class InputDescriptor {
+ public:
+  explicit InputDescriptor(const std::string& path)
+      : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    if (fd_ < 0) throw Failure(SystemError("read", path));
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) throw Failure(SystemError("read", path));
+    if (!S_ISREG(info.st_mode)) throw Failure(path + " is not a regular file");
+    size_ = static_cast<size_t>(info.st_size);
+  }
+  ~InputDescriptor() { close(fd_); }
+  InputDescriptor(const InputDescriptor&) = delete;
+  InputDescriptor& operator=(const InputDescriptor&) = delete;
+
+  size_t size() const { return size_; }
+
+  // Up to `count` bytes; fewer only at the end of the file.
+  std::vector<uint8_t> Read(size_t count, const std::string& path) {
+    std::vector<uint8_t> bytes(count);
+    size_t got = 0;
+    while (got < count) {
+      ssize_t step = read(fd_, bytes.data() + got, count - got);
+      if (step < 0 && errno == EINTR) continue;
+      if (step < 0) throw Failure(SystemError("read", path));
+      if (step == 0) break;
+      got += static_cast<size_t>(step);
+    }
+    bytes.resize(got);
+    return bytes;
+  }
+
+ private:
+  int fd_;
+  size_t size_ = 0;
+};
+
+bool IsGzip(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+std::vector<uint8_t> Gunzip(const std::vector<uint8_t>& packed, const std::string& path) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Failure("cannot unpack " + path);
+  stream.next_in = const_cast<Bytef*>(packed.data());
+  stream.avail_in = static_cast<uInt>(packed.size());
+  std::vector<uint8_t> bytes;
+  int status = Z_OK;
+  // One byte more than allowed tells a too large content from one that just fits.
+  while (status == Z_OK && bytes.size() <= kMaxInputBytes) {
+    size_t done = bytes.size();
+    bytes.resize(std::min(done + (size_t{64} << 10), kMaxInputBytes + 1));
+    stream.next_out = bytes.data() + done;
+    stream.avail_out = static_cast<uInt>(bytes.size() - done);
+    status = inflate(&stream, Z_NO_FLUSH);
+    bytes.resize(bytes.size() - stream.avail_out);
+    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the data ended early
+    if (status == Z_BUF_ERROR) status = Z_OK;
+  }
+  inflateEnd(&stream);
+  if (bytes.size() > kMaxInputBytes) {
+    throw Failure(path + " unpacks to more than " + std::to_string(kMaxInputBytes >> 20) +
+                  " MiB, far more than a font");
+  }
+  if (status != Z_STREAM_END) throw Failure(path + ": the gzip data is broken or cut short");
+  return bytes;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// An existing file keeps its permissions; a new one gets what the umask leaves of rw-rw-rw-.
+mode_t ModeFor(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadInput(const std::string& path) {
+  InputDescriptor input(path);
+  if (input.size() > kMaxInputBytes) {
+    throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
+                  " MiB, far more than a font");
+  }
+  std::vector<uint8_t> bytes = input.Read(kMaxInputBytes + 1, path);
+  if (bytes.size() > kMaxInputBytes) throw Failure(path + " grew while it was read");
+  return IsGzip(bytes) ? Gunzip(bytes, path) : bytes;
+}
+
+std::vector<uint8_t> ReadStart(const std::string& path, size_t count) {
+  InputDescriptor input(path);
+  return input.Read(count, path);
+}
+
+void WriteOutput(const std::string& path, const std::vector<std::string>& inputs,
+                 const FileWriter& write) {
+  for (const std::string& input : inputs) {
+    if (SameFile(path, input)) {
+      throw UsageError(path + " is the input file; give the output another name");
+    }
+  }
+  std::error_code ignored;
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::filesystem::path target = std::filesystem::is_symlink(path, ignored)
+                                     ? std::filesystem::canonical(path, ignored)
+                                     : std::filesystem::path(path);
+  if (target.empty()) throw Failure("cannot write " + path + ": its link leads nowhere");
+  if (std::filesystem::is_directory(target, ignored)) throw Failure(path + " is a folder");
+  std::filesystem::path folder = target.parent_path();
+  std::string temporary =
+      (folder.empty() ? std::string(".") : folder.string()) + "/." +
+      target.filename().string() + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) throw Failure(SystemError("write", path));
+  close(fd);
+  std::string error;
+  bool written = write(temporary, error);
+  if (written && chmod(temporary.c_str(), ModeFor(target.string())) != 0) {
+    error = SystemError("write", path);
+    written = false;
+  }
+  if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = SystemError("write", path);
+    written = false;
+  }
+  if (!written) {
+    std::remove(temporary.c_str());
+    // The user named the output, not the temporary file.
+    for (size_t at = error.find(temporary); at != std::string::npos; at = error.find(temporary)) {
+      error.replace(at, temporary.size(), path);
+    }
+    throw Failure(error.empty() ? "cannot write " + path : error);
+  }
+}
+
+void WriteOutput(const std::string& path, const std::vector<std::string>& inputs,
+                 const std::string& bytes) {
+  WriteOutput(path, inputs, [&bytes, &path](const std::string& temporary, std::string& error) {
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+      error = SystemError("write", path);
+      return false;
+    }
+    bool stored = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                  std::fflush(file) == 0;
+    if (!stored) error = SystemError("write", path);
+    if (std::fclose(file) != 0 && stored) {
+      error = SystemError("write", path);
+      stored = false;
+    }
+    return stored;
+  });
+}
+
+}  // namespace glyphfont

@@ -1,0 +1,71 @@
+#pragma once
+// What glyphfont converts between: the 94 glyphs of a font file, and a whole console font of 256
+// codes made from them.
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fontcore/glyph.h"
+
+namespace glyphfont {
+
+inline constexpr int kFirstCode = 33;  // '!', record 1 of a font file
+inline constexpr int kLastCode = 126;  // '~', record 94
+inline constexpr int kDesignCount = kLastCode - kFirstCode + 1;
+inline constexpr int kConsoleCodes = 256;
+inline constexpr int kCellRows = kGlyphRows;  // the 8 x 16 cell of every format here
+
+// The glyphs of a font file as row bytes, code kFirstCode first.
+using Design = std::array<RowBytes, kDesignCount>;
+
+inline const RowBytes& GlyphOf(const Design& design, int code) {
+  return design[code - kFirstCode];
+}
+inline RowBytes& GlyphOf(Design& design, int code) { return design[code - kFirstCode]; }
+
+enum class Origin : uint8_t { kBuiltin, kFontFile, kBlank };
+
+// 256 codes of code page 437, and where each shape came from.
+struct ConsoleFont {
+  std::array<RowBytes, kConsoleCodes> glyphs{};
+  std::array<Origin, kConsoleCodes> origin{};
+};
+
+// A console that meets a character its font lacks shows U+FFFD, the replacement character: the
+// filled square of code page 437.
+inline constexpr int kReplacementCode = 0xFE;
+
+RowBytes BuiltinGlyph(int code);
+
+// Codes 33 to 126 from the design, 32 blank, every other code from the built-in font, so that a
+// console keeps its frames, blocks and accented letters.
+ConsoleFont ConsoleFontOf(const Design& design);
+
+// The built-in font's glyphs for codes 33 to 126.
+Design BuiltinDesign();
+
+// Bad input or a failed output: the message says which file and what is wrong. Exit code 1.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A wrong call: an unknown format or option, a missing argument. Exit code 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What the user should hear about though the conversion goes on, such as a character that an
+// imported font lacks.
+using Warnings = std::vector<std::string>;
+
+// The UTF-8 character at `at` as a code point, `at` moved past it; -1 for a malformed, overlong
+// or surrogate sequence.
+long DecodeUtf8(std::string_view text, size_t& at);
+
+// "'A' (65)", for messages about one character.
+std::string CharName(int code);
+
+}  // namespace glyphfont

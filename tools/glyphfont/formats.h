@@ -1,0 +1,54 @@
+#pragma once
+// The formats glyphfont writes and reads, one file each.
+#include <string>
+#include <vector>
+
+#include "platform/png_image.h"
+#include "tools/glyphfont/font_form.h"
+
+namespace glyphfont {
+
+// The font file (scr.cpp): 94 records of 128 bytes, one GlyphGrid each.
+inline constexpr size_t kFontFileBytes = size_t{kDesignCount} * kGlyphBytes;
+// Failure when the file is shorter than kFontFileBytes; bytes after the 94th record are ignored.
+Design ReadFontFile(const std::string& path);
+std::string FontFileBytes(const Design& design);
+
+// PC Screen Font (psf.cpp): 256 glyphs of 8 x 16 with a Unicode table for code page 437.
+std::string Psf2Bytes(const ConsoleFont& font);
+std::string Psf1Bytes(const ConsoleFont& font);
+bool IsPsf(const std::vector<uint8_t>& bytes);
+// Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere.
+Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
+
+// Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file.
+std::string BdfBytes(const ConsoleFont& font, const std::string& name);
+bool IsBdf(const std::vector<uint8_t>& bytes);
+Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
+
+// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else. Heights below 16 sit in
+// the middle of the 16-row cell.
+std::string RawBytes(const ConsoleFont& font);
+Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
+// The height that a name like "font.f14" gives, or 0.
+int RawHeightOfName(const std::string& path);
+
+// The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a
+// font pixel, and `text` drawn with the font below it.
+inline constexpr int kMinScale = 1;
+inline constexpr int kMaxScale = 16;
+inline constexpr int kDefaultScale = 4;
+inline constexpr size_t kMaxSampleLength = 255;
+platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text);
+bool IsPng(const std::vector<uint8_t>& bytes);
+// `bytes` are the file's first bytes, enough for its size before the picture is decoded.
+Design ReadSheet(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// A C header (c_header.cpp): the 94 glyphs as an array of row bytes.
+std::string CHeaderBytes(const Design& design, const std::string& name);
+
+// Text art for the terminal (text_art.cpp): the glyphs of `codes` side by side, as many as fit
+// in `width` columns.
+std::string TextArt(const ConsoleFont& font, const std::vector<int>& codes, bool ascii, int width);
+
+}  // namespace glyphfont

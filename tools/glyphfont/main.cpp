@@ -1,0 +1,248 @@
+// glyphfont: takes Glyphcraft's font files out to the formats other programs use (the Linux
+// console, X11, emulators, sprite sheets) and brings fonts from them in.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <new>
+
+#include "platform/png_image.h"
+#include "tools/glyphfont/arguments.h"
+#include "tools/glyphfont/files.h"
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+namespace {
+
+constexpr char kExportHelp[] =
+    "Writes the font file FONT.SCR in the format of OUT's extension, or F:\n"
+    "  psf   PC Screen Font 2 for the Linux console (setfont): 256 glyphs of 8x16 and a\n"
+    "        Unicode table for code page 437; codes 33-126 from FONT.SCR, 32 blank, the\n"
+    "        others from the built-in VGA font. --psf1 writes version 1 instead.\n"
+    "  bdf   BDF 2.1 for X11 and font tools (bdftopcf, FontForge): the 94 characters.\n"
+    "  f16   the raw 4,096 bytes of 256 x 16 row bytes, as the VGA holds them.\n"
+    "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
+    "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
+    "  h     a C array of the 94 x 16 row bytes.\n";
+
+constexpr char kImportHelp[] =
+    "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
+    "content or F:\n"
+    "  psf   PC Screen Font 1 or 2 of 8x16 glyphs, gzip-compressed too (the console fonts of\n"
+    "        /usr/share/consolefonts); a font whose Unicode table puts the characters\n"
+    "        elsewhere is read through the table.\n"
+    "  bdf   BDF with a cell of 8 columns and at most 16 rows.\n"
+    "  raw   256 glyphs of row bytes (.f16, .f14, .f8: the height from the name, else from\n"
+    "        the size); glyphs of fewer than 16 rows sit in the middle of the cell.\n"
+    "  png   a sheet that `glyphfont export` wrote, retouched or not.\n";
+
+constexpr char kBuiltinHelp[] =
+    "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
+
+constexpr char kShowHelp[] =
+    "Draws the glyphs of CHARS (all 94 without it) as text art; --ascii uses # instead of\n"
+    "block characters.\n";
+
+void PrintWarnings(const std::string& path, const Warnings& warnings) {
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "glyphfont: warning: %s: %s\n", path.c_str(), warning.c_str());
+  }
+}
+
+// A font file is written where the user asked for one, not under another format's name.
+void ExpectFontFileName(const std::string& path) {
+  std::string extension = Extension(path);
+  bool other_format = extension == "psf" || extension == "bdf" || extension == "png" ||
+                      extension == "h" || extension == "gz" || RawHeightOfName(path) > 0;
+  if (other_format) {
+    throw UsageError(path + " names a ." + extension +
+                     " file, but this writes a font file (.SCR); to convert to ." + extension +
+                     " use glyphfont export");
+  }
+}
+
+int Export(const Arguments& arguments) {
+  ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
+  const std::string& font_path = arguments.positional[0];
+  const std::string& out = arguments.positional[1];
+  std::string format = arguments.Has("format") ? Lower(arguments.options.at("format"))
+                                               : Extension(out);
+  if (format != "psf" && format != "bdf" && format != "f16" && format != "png" && format != "h") {
+    throw UsageError(arguments.Has("format")
+                         ? "unknown format " + format + "; psf, bdf, f16, png or h"
+                         : "cannot tell the format from the name " + out +
+                               "; end it in .psf, .bdf, .f16, .png or .h, or give --format");
+  }
+  if (arguments.Has("psf1") && format != "psf") throw UsageError("--psf1 is for PSF output");
+  if ((arguments.Has("scale") || arguments.Has("text")) && format != "png") {
+    throw UsageError("--scale and --text are for PNG sheets");
+  }
+  int scale = kDefaultScale;
+  if (arguments.Has("scale")) {
+    const std::string& value = arguments.options.at("scale");
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+    if (error != std::errc() || end != value.data() + value.size() || scale < kMinScale ||
+        scale > kMaxScale) {
+      throw UsageError("--scale takes a whole number from 1 to 16, not '" + value + "'");
+    }
+  }
+  std::u32string text;
+  if (arguments.Has("text")) {
+    text = DecodeArgument(arguments.options.at("text"), "--text");
+    if (text.size() > kMaxSampleLength) {
+      throw UsageError("--text takes at most 255 characters");
+    }
+  }
+
+  const Design design = ReadFontFile(font_path);
+  const ConsoleFont font = ConsoleFontOf(design);
+  if (format == "png") {
+    const platform::PngPicture sheet = DrawSheet(font, scale, text);
+    WriteOutput(out, {font_path}, [&sheet](const std::string& path, std::string& error) {
+      return platform::WritePng(path, sheet.pixels.data(), sheet.width, sheet.height, error);
+    });
+    return 0;
+  }
+  std::string bytes;
+  if (format == "psf") bytes = arguments.Has("psf1") ? Psf1Bytes(font) : Psf2Bytes(font);
+  if (format == "bdf") bytes = BdfBytes(font, FontName(font_path));
+  if (format == "f16") bytes = RawBytes(font);
+  if (format == "h") bytes = CHeaderBytes(design, FontName(font_path));
+  WriteOutput(out, {font_path}, bytes);
+  return 0;
+}
+
+int Import(const Arguments& arguments) {
+  ExpectPositional(arguments, 2, 2, "IN and OUT.SCR");
+  const std::string& in = arguments.positional[0];
+  const std::string& out = arguments.positional[1];
+  ExpectFontFileName(out);
+  std::string format = arguments.Has("format") ? Lower(arguments.options.at("format")) : "";
+  if (!format.empty() && format != "psf" && format != "bdf" && format != "raw" && format != "png") {
+    throw UsageError("unknown format " + format + "; psf, bdf, raw or png");
+  }
+  const std::vector<uint8_t> bytes = ReadInput(in);
+  if (format.empty()) {
+    format = IsPsf(bytes)              ? "psf"
+             : IsBdf(bytes)            ? "bdf"
+             : IsPng(bytes)            ? "png"
+             : RawHeightOfName(in) > 0 ? "raw"
+                                       : "";
+  }
+  if (format.empty()) {
+    throw Failure(in + " is not a PSF or BDF font or a glyphfont sheet; a raw font is read "
+                       "when its name ends in .f16, .f14 or .f8, or with --format raw");
+  }
+  if (format == "psf" && !IsPsf(bytes)) throw Failure(in + " is not a PSF font");
+  if (format == "bdf" && !IsBdf(bytes)) throw Failure(in + " is not a BDF font");
+  if (format == "png" && !IsPng(bytes)) throw Failure(in + " is not a PNG picture");
+  Warnings warnings;
+  Design design{};
+  if (format == "psf") design = ReadPsf(bytes, in, warnings);
+  if (format == "bdf") design = ReadBdf(bytes, in, warnings);
+  if (format == "raw") design = ReadRaw(bytes, RawHeightOfName(in), in);
+  if (format == "png") design = ReadSheet(in, bytes);
+  PrintWarnings(in, warnings);
+  WriteOutput(out, {in}, FontFileBytes(design));
+  return 0;
+}
+
+int Builtin(const Arguments& arguments) {
+  ExpectPositional(arguments, 1, 1, "OUT.SCR");
+  ExpectFontFileName(arguments.positional[0]);
+  WriteOutput(arguments.positional[0], {}, FontFileBytes(BuiltinDesign()));
+  return 0;
+}
+
+int TerminalWidth() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  return 80;
+}
+
+int Show(const Arguments& arguments) {
+  ExpectPositional(arguments, 1, 2, "FONT.SCR and at most one CHARS");
+  std::vector<int> codes;
+  if (arguments.positional.size() == 2) {
+    for (char32_t character : DecodeArgument(arguments.positional[1], "CHARS")) {
+      if (character < ' ' || character > kLastCode) {
+        throw UsageError("CHARS holds a character that is not one of the font's, codes 33 to 126");
+      }
+      codes.push_back(static_cast<int>(character));
+    }
+  } else {
+    for (int code = kFirstCode; code <= kLastCode; ++code) codes.push_back(code);
+  }
+  const ConsoleFont font = ConsoleFontOf(ReadFontFile(arguments.positional[0]));
+  std::string art = TextArt(font, codes, arguments.Has("ascii"), TerminalWidth());
+  std::fwrite(art.data(), 1, art.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+struct Command {
+  const char* name;
+  const char* synopsis;
+  const char* help;
+  std::vector<std::string> valued;
+  std::vector<std::string> flags;
+  int (*run)(const Arguments&);
+};
+
+const Command kCommands[] = {
+    {"export", "FONT.SCR OUT [--format F] [--psf1] [--scale N] [--text TEXT]", kExportHelp,
+     {"format", "scale", "text"}, {"psf1"}, Export},
+    {"import", "IN OUT.SCR [--format F]", kImportHelp, {"format"}, {}, Import},
+    {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
+    {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
+};
+
+void PrintUsage(std::FILE* stream) {
+  const char* lead = "usage:";
+  for (const Command& command : kCommands) {
+    std::fprintf(stream, "%s glyphfont %s %s\n", lead, command.name, command.synopsis);
+    lead = "      ";
+  }
+  std::fprintf(stream, "%s glyphfont COMMAND --help\n", lead);
+}
+
+int Main(int argc, char** argv) {
+  const std::string name = argc >= 2 ? argv[1] : "";
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (name != command.name) continue;
+    try {
+      Arguments arguments = Parse(argc, argv, command.valued, command.flags);
+      if (arguments.help) {
+        std::printf("usage: glyphfont %s %s\n%s", command.name, command.synopsis, command.help);
+        return 0;
+      }
+      return command.run(arguments);
+    } catch (const UsageError& error) {
+      std::fprintf(stderr, "glyphfont %s: %s\nusage: glyphfont %s %s\n", command.name,
+                   error.what(), command.name, command.synopsis);
+      return 2;
+    } catch (const Failure& error) {
+      std::fprintf(stderr, "glyphfont: %s\n", error.what());
+      return 1;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "glyphfont: out of memory\n");
+      return 1;
+    }
+  }
+  if (!name.empty()) std::fprintf(stderr, "glyphfont: unknown command %s\n", name.c_str());
+  PrintUsage(stderr);
+  return 2;
+}
+
+}  // namespace
+
+}  // namespace glyphfont
+
+int main(int argc, char** argv) { return glyphfont::Main(argc, argv); }

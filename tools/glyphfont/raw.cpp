@@ -1,0 +1,57 @@
+// Raw fonts: row bytes and nothing else, 256 glyphs one after the other, the form of the VGA's
+// own font and of DOS-era .f08/.f14/.f16 files.
+#include <algorithm>
+#include <cctype>
+
+#include "tools/glyphfont/arguments.h"
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+std::string RawBytes(const ConsoleFont& font) {
+  std::string bytes;
+  for (const RowBytes& rows : font.glyphs) bytes.append(rows.begin(), rows.end());
+  return bytes;
+}
+
+Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
+  if (bytes.size() == kFontFileBytes) {
+    throw Failure(path + " is 12,032 bytes, the size of a Glyphcraft font file, not a raw font");
+  }
+  if (height == 0) {
+    if (bytes.empty() || bytes.size() % kConsoleCodes != 0) {
+      throw Failure(path + " is " + std::to_string(bytes.size()) +
+                    " bytes long; a raw font is 256 glyphs of the same number of rows");
+    }
+    height = static_cast<int>(bytes.size() / kConsoleCodes);
+  }
+  if (height > kCellRows) {
+    throw Failure(path + ": glyphs of " + std::to_string(height) +
+                  " rows do not fit the 16-row cell");
+  }
+  if (bytes.size() != size_t{kConsoleCodes} * height) {
+    throw Failure(path + " is " + std::to_string(bytes.size()) + " bytes long; 256 glyphs of " +
+                  std::to_string(height) + " rows are " + std::to_string(kConsoleCodes * height));
+  }
+  // A shorter font sits in the middle of the cell, as the BIOS shows an 8x14 font on a 16-row
+  // screen.
+  const int top = (kCellRows - height) / 2;
+  Design design{};
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    std::copy_n(bytes.begin() + code * height, height, GlyphOf(design, code).begin() + top);
+  }
+  return design;
+}
+
+int RawHeightOfName(const std::string& path) {
+  const std::string extension = Extension(path);
+  if (extension.size() < 2 || extension.size() > 3 || extension[0] != 'f') return 0;
+  int height = 0;
+  for (char digit : extension.substr(1)) {
+    if (!std::isdigit(static_cast<unsigned char>(digit))) return 0;
+    height = height * 10 + (digit - '0');
+  }
+  return height;
+}
+
+}  // namespace glyphfont

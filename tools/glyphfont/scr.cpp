@@ -1,0 +1,35 @@
+// The font file of Glyphcraft and RAMGLYPH: 94 records of 128 bytes with no header, record k the
+// character with code k + 32, each a GlyphGrid column by column.
+#include <algorithm>
+
+#include "tools/glyphfont/files.h"
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+Design ReadFontFile(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadStart(path, kFontFileBytes);
+  if (bytes.size() < kFontFileBytes) {
+    throw Failure(path + " is " + std::to_string(bytes.size()) +
+                  " bytes long; a font file is 12,032 bytes, 94 records of 128");
+  }
+  Design design;
+  for (int record = 0; record < kDesignCount; ++record) {
+    GlyphGrid grid;
+    std::copy_n(bytes.begin() + record * kGlyphBytes, kGlyphBytes, grid.begin());
+    design[record] = PackGlyph(grid);
+  }
+  return design;
+}
+
+std::string FontFileBytes(const Design& design) {
+  std::string bytes;
+  bytes.reserve(kFontFileBytes);
+  for (const RowBytes& rows : design) {
+    GlyphGrid grid = UnpackGlyph(rows);
+    bytes.append(grid.begin(), grid.end());
+  }
+  return bytes;
+}
+
+}  // namespace glyphfont

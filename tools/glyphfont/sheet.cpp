@@ -1,0 +1,225 @@
+// The font sheet: a PNG picture of the 94 glyphs in the code page chart's grid, 16 columns
+// by the low hexadecimal digit of the code, 6 rows by the high one (2x to 7x), labelled with the
+// built-in font; optional sample text below. Everything lies on a grid of dots, each dot a
+// square of `scale` pixels, so that the picture's size alone gives its scale and the position
+// of every glyph: a sheet can be read back after the glyphs were retouched in a paint program.
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/vga_renderer.h"
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+namespace {
+
+constexpr int kColumns = 16;
+constexpr int kRows = 6;
+constexpr int kFirstRowCode = 0x20;
+constexpr int kCellColumns = 8;
+constexpr int kLabelWidth = 20;   // the row labels' column: "2x", two characters and margins
+constexpr int kHeaderHeight = 20;  // the column labels' row
+constexpr int kPadding = 2;        // around a glyph inside its cell
+constexpr int kCellWidth = 1 + kPadding + kCellColumns + kPadding;  // a grid line, then the cell
+constexpr int kCellHeight = 1 + kPadding + kCellRows + kPadding;
+constexpr int kSheetWidth = kLabelWidth + kColumns * kCellWidth + 1;
+constexpr int kGridHeight = kHeaderHeight + kRows * kCellHeight + 1;
+constexpr int kTextLineHeight = kPadding + kCellRows + kPadding;
+constexpr int kTextColumns = (kSheetWidth - 2 * kPadding) / kCellColumns;
+// Every line but the first holds at least one character or follows a line break.
+constexpr int kMaxTextLines = static_cast<int>(kMaxSampleLength) + 1;
+
+enum Colour : uint8_t { kBackground = 0, kUnused = 1, kGridLine = 8, kLabel = 14, kInk = 15 };
+
+class DotPicture {
+ public:
+  explicit DotPicture(int height) : height_(height), dots_(size_t{kSheetWidth} * height) {}
+  void Set(int x, int y, Colour colour) {
+    dots_[static_cast<size_t>(y) * kSheetWidth + x] = colour;
+  }
+  void Fill(int x, int y, int width, int height, Colour colour) {
+    for (int dy = 0; dy < height; ++dy) {
+      for (int dx = 0; dx < width; ++dx) Set(x + dx, y + dy, colour);
+    }
+  }
+  void Glyph(int x, int y, const RowBytes& rows, Colour colour) {
+    for (int row = 0; row < kCellRows; ++row) {
+      for (int column = 0; column < kCellColumns; ++column) {
+        if (rows[row] & BitWeights[column]) Set(x + column, y + row, colour);
+      }
+    }
+  }
+  platform::PngPicture Scaled(int scale) const {
+    platform::PngPicture picture;
+    picture.width = kSheetWidth * scale;
+    picture.height = height_ * scale;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        picture.pixels[static_cast<size_t>(y) * picture.width + x] =
+            platform::kVgaPalette[dots_[static_cast<size_t>(y / scale) * kSheetWidth + x / scale]];
+      }
+    }
+    return picture;
+  }
+
+ private:
+  int height_;
+  std::vector<uint8_t> dots_;
+};
+
+void Label(DotPicture& picture, int x, int y, const std::string& text) {
+  for (char c : text) {
+    picture.Glyph(x, y, BuiltinGlyph(static_cast<uint8_t>(c)), kLabel);
+    x += kCellColumns;
+  }
+}
+
+int CellX(int column) { return kLabelWidth + column * kCellWidth; }
+int CellY(int row) { return kHeaderHeight + row * kCellHeight; }
+
+// The code page 437 codes of the sample, broken into lines at spaces where it can be.
+std::vector<std::vector<uint8_t>> SampleLines(const std::u32string& text) {
+  std::vector<std::vector<uint8_t>> lines(1);
+  for (char32_t character : text) {
+    if (character == '\n') {
+      lines.emplace_back();
+      continue;
+    }
+    int code = character == '\t' ? ' ' : character >= 0x20 && character < 0x7F
+                                             ? static_cast<int>(character)
+                                             : platform::Cp437FromUnicode(character);
+    std::vector<uint8_t>& line = lines.back();
+    line.push_back(static_cast<uint8_t>(code < 0 ? kReplacementCode : code));
+    if (static_cast<int>(line.size()) <= kTextColumns) continue;
+    // The last space, but a leading one, ends the line and is dropped; a word as long as a line
+    // is cut.
+    auto space = std::find(line.rbegin(), line.rend() - 1, ' ');
+    size_t keep = space == line.rend() - 1 ? kTextColumns : line.rend() - space - 1;
+    size_t skip = space == line.rend() - 1 ? 0 : 1;
+    std::vector<uint8_t> rest(line.begin() + static_cast<std::ptrdiff_t>(keep + skip), line.end());
+    line.resize(keep);
+    lines.push_back(rest);
+  }
+  return lines;
+}
+
+uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+
+bool Near(uint32_t colour, uint32_t expected) {
+  for (int shift : {0, 8, 16}) {
+    int difference =
+        static_cast<int>(Channel(colour, shift)) - static_cast<int>(Channel(expected, shift));
+    if (difference > 64 || difference < -64) return false;
+  }
+  return true;
+}
+
+bool Bright(uint32_t colour) {
+  return Channel(colour, 16) * 299 + Channel(colour, 8) * 587 + Channel(colour, 0) * 114 >= 128000;
+}
+
+uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+
+}  // namespace
+
+platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text) {
+  std::vector<std::vector<uint8_t>> lines;
+  if (!text.empty()) lines = SampleLines(text);
+  DotPicture picture(kGridHeight + static_cast<int>(lines.size()) * kTextLineHeight);
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  for (int column = 0; column < kColumns; ++column) {
+    Label(picture, CellX(column) + 1 + kPadding, kPadding, std::string(1, kHexDigits[column]));
+  }
+  for (int row = 0; row < kRows; ++row) {
+    Label(picture, kPadding, CellY(row) + 1 + kPadding,
+          std::string(1, kHexDigits[kFirstRowCode / 16 + row]) + "x");
+  }
+  for (int line = 0; line <= kColumns; ++line) {
+    picture.Fill(CellX(line), kHeaderHeight, 1, kRows * kCellHeight + 1, kGridLine);
+  }
+  for (int line = 0; line <= kRows; ++line) {
+    picture.Fill(kLabelWidth, CellY(line), kColumns * kCellWidth + 1, 1, kGridLine);
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      int code = kFirstRowCode + 16 * row + column;
+      int x = CellX(column) + 1, y = CellY(row) + 1;
+      if (font.origin[code] != Origin::kFontFile) {
+        picture.Fill(x, y, kCellWidth - 1, kCellHeight - 1, kUnused);
+      } else {
+        picture.Glyph(x + kPadding, y + kPadding, font.glyphs[code], kInk);
+      }
+    }
+  }
+  for (size_t line = 0; line < lines.size(); ++line) {
+    int y = kGridHeight + static_cast<int>(line) * kTextLineHeight + kPadding;
+    for (size_t at = 0; at < lines[line].size(); ++at) {
+      picture.Glyph(kPadding + static_cast<int>(at) * kCellColumns, y,
+                    font.glyphs[lines[line][at]], kInk);
+    }
+  }
+  return picture.Scaled(scale);
+}
+
+bool IsPng(const std::vector<uint8_t>& bytes) {
+  constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+}
+
+Design ReadSheet(const std::string& path, const std::vector<uint8_t>& bytes) {
+  // The size from the header chunk, which comes first, before anything is decoded.
+  if (bytes.size() < 24 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
+    throw Failure(path + ": a PNG file without its header");
+  }
+  const uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  const uint32_t scale = width / kSheetWidth;
+  const uint32_t dots_high = scale == 0 ? 0 : height / scale;
+  const bool fits = width % kSheetWidth == 0 && scale >= kMinScale && scale <= kMaxScale &&
+                    height % scale == 0 && dots_high >= kGridHeight &&
+                    (dots_high - kGridHeight) % kTextLineHeight == 0 &&
+                    (dots_high - kGridHeight) / kTextLineHeight <= kMaxTextLines;
+  if (!fits) {
+    throw Failure(path + " is a picture of " + std::to_string(width) + "x" +
+                  std::to_string(height) + ", not a glyphfont sheet: at scale S a sheet is " +
+                  std::to_string(kSheetWidth) + "*S pixels wide and (" +
+                  std::to_string(kGridHeight) + " + " + std::to_string(kTextLineHeight) +
+                  "*lines of text)*S high");
+  }
+  platform::PngPicture picture;
+  std::string error;
+  if (!platform::ReadPng(path, picture, error)) throw Failure(error);
+  const int s = static_cast<int>(scale);
+  auto dot = [&picture, s](int x, int y) {
+    return picture.pixels[static_cast<size_t>(y * s + s / 2) * picture.width + x * s + s / 2];
+  };
+  auto check_line = [&](int x, int y) {
+    if (!Near(dot(x, y), platform::kVgaPalette[kGridLine])) {
+      throw Failure(path + ": no grid line at pixel " + std::to_string(x * s) + "," +
+                    std::to_string(y * s) + " where a glyphfont sheet has one");
+    }
+  };
+  for (int line = 0; line <= kColumns; ++line) {
+    for (int y = CellY(0); y <= CellY(kRows); ++y) check_line(CellX(line), y);
+  }
+  for (int line = 0; line <= kRows; ++line) {
+    for (int x = CellX(0); x <= CellX(kColumns); ++x) check_line(x, CellY(line));
+  }
+  Design design{};
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    int column = (code - kFirstRowCode) % 16, row = (code - kFirstRowCode) / 16;
+    int x = CellX(column) + 1 + kPadding, y = CellY(row) + 1 + kPadding;
+    RowBytes& rows = GlyphOf(design, code);
+    for (int r = 0; r < kCellRows; ++r) {
+      for (int c = 0; c < kCellColumns; ++c) {
+        if (Bright(dot(x + c, y + r))) rows[r] |= BitWeights[c];
+      }
+    }
+  }
+  return design;
+}
+
+}  // namespace glyphfont
