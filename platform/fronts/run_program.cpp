@@ -6,6 +6,11 @@
 
 #include "platform/fronts/plain_front.h"
 #include "platform/fronts/script_front.h"
+#if GLYPHCRAFT_TERMINAL_FRONT
+#include <unistd.h>
+
+#include "platform/fronts/terminal_front.h"
+#endif
 
 namespace platform {
 
@@ -18,6 +23,11 @@ std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   }
   // A command-line program takes only its time and sound from the front.
   if (kind == ProgramKind::kCommandLine) return std::make_unique<PlainFront>();
+#if GLYPHCRAFT_TERMINAL_FRONT
+  if (front == "terminal" || (front.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
+    return std::make_unique<TerminalFront>(machine);
+  }
+#endif
   if (!front.empty()) throw FrontError{"the " + front + " front is not part of this build", 1};
   throw FrontError{"no front to run on: set GLYPHCRAFT_FRONT to script:PATH", 1};
 }

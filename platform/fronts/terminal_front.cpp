@@ -1,0 +1,210 @@
+#include "platform/fronts/terminal_front.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <csignal>
+#include <cstring>
+
+#include "platform/fronts/terminal_screen.h"
+#include "platform/fronts/terminal_session.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+TerminalFront::TerminalFront(Machine& machine) : machine_(machine) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw FrontError{"the terminal front needs standard input and output to be a terminal", 1};
+  }
+  session_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
+  screen_ = std::make_unique<TerminalScreen>();
+  session_->MakeRaw();
+  screen_->KeepTerminalModes();
+  session_->WatchSignals(screen_->leave_bytes());
+  TakeSize();
+}
+
+TerminalFront::~TerminalFront() { Finish(); }
+
+uint64_t TerminalFront::NowMs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start_)
+                                   .count());
+}
+
+void TerminalFront::Poll() {
+  CheckSignals();
+  // The program polls on every key test and mouse query: the terminal is asked once a
+  // millisecond at most.
+  uint64_t now = NowMs();
+  if (now != input_checked_ms_) {
+    input_checked_ms_ = now;
+    if (TakeInput()) empty_polls_ = 0;
+  }
+  Present(false);
+}
+
+void TerminalFront::PollFoundNothing() {
+  // A program that keeps polling without ever waiting lets a millisecond pass with each poll
+  // after the first few, as on the script front, and so never keeps a processor busy.
+  if (++empty_polls_ >= kPollsBeforeSleep) Sleep(1);
+}
+
+void TerminalFront::WaitForInput(uint32_t timeout_ms) {
+  empty_polls_ = 0;
+  uint64_t deadline = timeout_ms == UINT32_MAX ? UINT64_MAX : NowMs() + timeout_ms;
+  bool look = false;
+  for (;;) {
+    CheckSignals();
+    bool delivered = TakeInput();
+    Present(look);
+    if (delivered) return;
+    uint64_t now = NowMs();
+    if (now >= deadline) return;
+    Sleep(std::min<uint64_t>(deadline - now, kAdapterLookMs));
+    look = true;
+  }
+}
+
+void TerminalFront::Delay(uint32_t ms) {
+  empty_polls_ = 0;
+  uint64_t deadline = NowMs() + ms;
+  for (;;) {
+    CheckSignals();
+    TakeInput();
+    Present(false);
+    uint64_t now = NowMs();
+    if (now >= deadline) return;
+    Sleep(std::min<uint64_t>(deadline - now, kAdapterLookMs));
+  }
+}
+
+void TerminalFront::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  screen_->Stop();
+  session_->End();
+  std::fwrite(host_text_.data(), 1, host_text_.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalFront::CheckSignals() {
+  if (int signal_number = session_->end_signal(); signal_number != 0) {
+    throw ProcessExit{128 + signal_number};
+  }
+  if (session_->TakeResize()) TakeSize();
+}
+
+void TerminalFront::TakeSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    size.ws_col = kScreenColumns;
+    size.ws_row = kScreenRows;
+  }
+  screen_->Resize(size.ws_col, size.ws_row);
+  presented_ = false;
+}
+
+bool TerminalFront::TakeInput() {
+  bool delivered = false;
+  // Bounded, so that a flood of mouse reports cannot keep the program from running.
+  for (int reads = 0; reads < 16; ++reads) {
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    if (poll(&terminal, 1, 0) <= 0) break;
+    char buffer[4096];
+    ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // End of input from a terminal: it has hung up.
+    if (got <= 0) throw ProcessExit{128 + SIGHUP};
+    events_.clear();
+    input_.Feed(std::string_view(buffer, static_cast<size_t>(got)), events_);
+    for (const TerminalEvent& event : events_) Deliver(event, delivered);
+    if (!input_.Undecided()) {
+      undecided_ = false;
+    } else if (!undecided_) {
+      undecided_ = true;
+      undecided_since_ms_ = NowMs();
+    }
+  }
+  if (undecided_ && NowMs() - undecided_since_ms_ >= TerminalInput::kEscapeTimeoutMs) {
+    events_.clear();
+    input_.Expire(events_);
+    for (const TerminalEvent& event : events_) Deliver(event, delivered);
+    undecided_ = false;
+  }
+  return delivered;
+}
+
+void TerminalFront::Deliver(const TerminalEvent& event, bool& delivered) {
+  // While the terminal is too small the user sees no picture: what is typed then is not meant
+  // for the program.
+  if (!screen_->fits()) return;
+  if (event.kind == TerminalEvent::Kind::kKey) {
+    machine_.keyboard().Push(event.key);
+    delivered = true;
+    return;
+  }
+  MouseDriver& mouse = machine_.mouse();
+  int x = (std::clamp(event.column, 1, kScreenColumns) - 1) * 8;
+  int y = (std::clamp(event.row, 1, kScreenRows) - 1) * 8;
+  // A position the program set holds until the pointer really moves.
+  if (x != host_x_ || y != host_y_) {
+    mouse.HostMoved(x, y);
+    host_x_ = x;
+    host_y_ = y;
+    delivered = true;
+  }
+  if (event.buttons != host_buttons_) {
+    mouse.HostButtons(event.buttons);
+    host_buttons_ = event.buttons;
+    delivered = true;
+  }
+}
+
+void TerminalFront::Present(bool look) {
+  if (!screen_->fits()) return;
+  Adapter& adapter = machine_.adapter();
+  const MouseDriver& mouse = machine_.mouse();
+  uint32_t generation = adapter.generation();
+  bool mouse_visible = mouse.visible();
+  int mouse_column = mouse.column();
+  int mouse_row = mouse.row();
+  if (presented_ && !look && generation == presented_generation_ &&
+      mouse_visible == presented_mouse_visible_ && mouse_column == presented_mouse_column_ &&
+      mouse_row == presented_mouse_row_) {
+    return;
+  }
+  presented_ = true;
+  presented_generation_ = generation;
+  presented_mouse_visible_ = mouse_visible;
+  presented_mouse_column_ = mouse_column;
+  presented_mouse_row_ = mouse_row;
+
+  std::memcpy(picture_, adapter.video(), kScreenBytes);
+  if (mouse_visible && mouse_column >= 1 && mouse_column <= kScreenColumns && mouse_row >= 1 &&
+      mouse_row <= kScreenRows) {
+    // The driver's default text cursor: attribute AND 77h, then XOR 77h; the character stays.
+    uint8_t& attribute = picture_[2 * ((mouse_row - 1) * kScreenColumns + mouse_column - 1) + 1];
+    attribute = static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
+  }
+  bool cursor_visible = (adapter.cursor_shape() & kCursorHidden) == 0;
+  screen_->Draw(picture_, adapter.cursor_column(), adapter.cursor_row(), cursor_visible);
+}
+
+void TerminalFront::Sleep(uint64_t timeout_ms) {
+  if (undecided_) {
+    uint64_t waited = NowMs() - undecided_since_ms_;
+    uint64_t left = waited >= TerminalInput::kEscapeTimeoutMs
+                        ? 0
+                        : TerminalInput::kEscapeTimeoutMs - waited;
+    timeout_ms = std::min(timeout_ms, left);
+  }
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->wake_fd(), POLLIN, 0}};
+  poll(fds, 2, static_cast<int>(std::min<uint64_t>(timeout_ms, 60000)));
+}
+
+}  // namespace platform

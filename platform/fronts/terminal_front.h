@@ -1,0 +1,83 @@
+#pragma once
+// The front for the terminal the program was started from, for use over SSH and without a
+// display. The picture is the adapter's visible page in code page 437 glyphs (a terminal cannot
+// take new letter shapes); keys and the mouse come through the terminal's own sequences and
+// reports. Whatever way the program ends, the terminal is left as it was found, and the console's
+// line output (" Font Name: …", error messages) is printed on the shell's screen afterwards.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/adapter.h"
+#include "platform/front.h"
+#include "platform/fronts/terminal_input.h"
+
+namespace platform {
+
+class Machine;
+class TerminalScreen;
+class TerminalSession;
+
+class TerminalFront : public Front {
+ public:
+  // How often a wait looks at the adapter for what other processes wrote.
+  static constexpr uint32_t kAdapterLookMs = 100;
+  // Empty polls in a row, with no wait between them, before each further one sleeps 1 ms.
+  static constexpr int kPollsBeforeSleep = 50;
+
+  // A FrontError when standard input and output are not a terminal or curses does not know it.
+  explicit TerminalFront(Machine& machine);
+  ~TerminalFront() override;
+
+  uint64_t NowMs() override;
+  void Poll() override;
+  void PollFoundNothing() override;
+  void WaitForInput(uint32_t timeout_ms) override;
+  void Delay(uint32_t ms) override;
+  void HostText(std::string_view text) override { host_text_ += text; }
+  void Finish() override;
+
+ private:
+  // Throws ProcessExit when a signal asked the program to end; takes a new terminal size.
+  void CheckSignals();
+  void TakeSize();
+  // Reads what the terminal sent and hands it to the machine; true when a key or mouse event
+  // reached it.
+  bool TakeInput();
+  void Deliver(const TerminalEvent& event, bool& delivered);
+  // Draws what changed; `look` compares the picture even when the adapter's generation says
+  // nothing was written.
+  void Present(bool look);
+  // Waits up to `timeout_ms` for bytes from the terminal or a signal, less while an Esc waits
+  // for the rest of its sequence.
+  void Sleep(uint64_t timeout_ms);
+
+  Machine& machine_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::unique_ptr<TerminalSession> session_;
+  std::unique_ptr<TerminalScreen> screen_;
+  TerminalInput input_;
+  std::vector<TerminalEvent> events_;
+  uint64_t input_checked_ms_ = UINT64_MAX;
+  int empty_polls_ = 0;
+  uint64_t undecided_since_ms_ = 0;
+  bool undecided_ = false;
+
+  uint32_t presented_generation_ = 0;
+  bool presented_ = false;
+  bool presented_mouse_visible_ = false;
+  int presented_mouse_column_ = 0;
+  int presented_mouse_row_ = 0;
+  uint8_t picture_[kScreenBytes] = {};
+
+  int host_x_ = -1;  // where the terminal's pointer was last, in driver units
+  int host_y_ = -1;
+  uint8_t host_buttons_ = 0;
+
+  std::string host_text_;
+  bool finished_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,401 @@
+#include "platform/fronts/terminal_input.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+// An unfinished sequence longer than this is noise, not a key on its way.
+constexpr size_t kLongestSequence = 32;
+
+// The modifier parameter of xterm's sequences is 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8). The BIOS
+// gives one code per key: Alt's when Alt is held, else Ctrl's, else Shift's.
+Modifier ModifierOf(int parameter, bool shifted = false) {
+  int bits = parameter > 1 ? parameter - 1 : 0;
+  if (bits & (2 | 8)) return Modifier::kAlt;
+  if (bits & 4) return Modifier::kCtrl;
+  if ((bits & 1) || shifted) return Modifier::kShift;
+  return Modifier::kNone;
+}
+
+void PushPair(std::optional<KeyPair> pair, std::vector<TerminalEvent>& events) {
+  if (pair) events.push_back({TerminalEvent::Kind::kKey, *pair});
+}
+
+// The key named `name` with `modifier`; a character name that needs Shift ("!", "A") counts as
+// Shift held unless a stronger modifier is.
+void PushKey(std::string_view name, Modifier modifier, std::vector<TerminalEvent>& events) {
+  bool shifted = false;
+  const PcKey* key = FindPcKey(name, shifted);
+  if (key == nullptr) return;
+  if (shifted && modifier == Modifier::kNone) modifier = Modifier::kShift;
+  PushPair(key->pairs[static_cast<int>(modifier)], events);
+}
+
+// The key a control byte stands for: Ctrl with a letter, or the key whose ASCII code it is.
+bool ControlKey(uint8_t byte, std::string_view& name, Modifier& modifier) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+  modifier = Modifier::kNone;
+  switch (byte) {
+    case 0x00: name = "2", modifier = Modifier::kCtrl; return true;
+    case 0x08: case 0x7F: name = "Backspace"; return true;
+    case 0x09: name = "Tab"; return true;
+    case 0x0D: name = "Enter"; return true;
+    case 0x1B: name = "Esc"; return true;
+    case 0x1C: name = "\\", modifier = Modifier::kCtrl; return true;
+    case 0x1D: name = "]", modifier = Modifier::kCtrl; return true;
+    case 0x1E: name = "6", modifier = Modifier::kCtrl; return true;
+    case 0x1F: name = "-", modifier = Modifier::kCtrl; return true;
+    default: break;
+  }
+  if (byte >= 0x01 && byte <= 0x1A) {
+    name = std::string_view(kLetters + byte - 1, 1);
+    modifier = Modifier::kCtrl;
+    return true;
+  }
+  return false;
+}
+
+// A single-byte key: a control byte or printable ASCII, with Alt when Esc came before it.
+void PushByteKey(uint8_t byte, bool alt, std::vector<TerminalEvent>& events) {
+  std::string_view name;
+  Modifier modifier = Modifier::kNone;
+  char character = static_cast<char>(byte);
+  if (!ControlKey(byte, name, modifier)) {
+    if (byte < 0x20 || byte > 0x7E) return;
+    name = std::string_view(&character, 1);
+  }
+  PushKey(name, alt ? Modifier::kAlt : modifier, events);
+}
+
+// A character code with a modifier parameter, as modifyOtherKeys and CSI u report keys.
+void PushCharacterKey(int code, int parameter, std::vector<TerminalEvent>& events) {
+  std::string_view name;
+  Modifier modifier = Modifier::kNone;
+  char character = static_cast<char>(code);
+  if (code >= 0 && code < 0x20) {
+    if (!ControlKey(static_cast<uint8_t>(code), name, modifier)) return;
+  } else if (code == 0x7F) {
+    name = "Backspace";
+  } else if (code > 0x20 && code < 0x7F) {
+    name = std::string_view(&character, 1);
+  } else if (code == 0x20) {
+    name = "Space";
+  } else {
+    return;
+  }
+  bool shifted = false;
+  if (FindPcKey(name, shifted) == nullptr) return;
+  Modifier held = ModifierOf(parameter, shifted);
+  PushKey(name, held != Modifier::kNone ? held : modifier, events);
+}
+
+// The number keys of the `~` sequences (xterm, and rxvt's $ ^ @ forms).
+std::string_view TildeKeyName(int number) {
+  switch (number) {
+    case 1: case 7: return "Home";
+    case 2: return "Ins";
+    case 3: return "Del";
+    case 4: case 8: return "End";
+    case 5: return "PgUp";
+    case 6: return "PgDn";
+    case 11: return "F1";
+    case 12: return "F2";
+    case 13: return "F3";
+    case 14: return "F4";
+    case 15: return "F5";
+    case 17: return "F6";
+    case 18: return "F7";
+    case 19: return "F8";
+    case 20: return "F9";
+    case 21: return "F10";
+    case 23: return "F11";
+    case 24: return "F12";
+    default: return {};
+  }
+}
+
+// The keys a final letter names in the CSI and SS3 forms.
+std::string_view LetterKeyName(char final_byte) {
+  switch (final_byte) {
+    case 'A': return "Up";
+    case 'B': return "Down";
+    case 'C': return "Right";
+    case 'D': return "Left";
+    case 'H': return "Home";
+    case 'F': return "End";
+    case 'P': return "F1";
+    case 'Q': return "F2";
+    case 'R': return "F3";
+    case 'S': return "F4";
+    default: return {};
+  }
+}
+
+// The keypad in application mode (SS3 forms): the characters its keys type with Num Lock on.
+char KeypadCharacter(char final_byte) {
+  if (final_byte >= 'p' && final_byte <= 'y') return static_cast<char>('0' + final_byte - 'p');
+  switch (final_byte) {
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'X': return '=';
+    default: return 0;
+  }
+}
+
+// The parameters of a CSI sequence, split at ';'; a ':' sub-parameter is ignored.
+std::vector<int> Parameters(std::string_view text) {
+  std::vector<int> values;
+  int value = 0;
+  bool in_sub_parameter = false;
+  for (char c : text) {
+    if (c == ';') {
+      values.push_back(value);
+      value = 0;
+      in_sub_parameter = false;
+    } else if (c == ':') {
+      in_sub_parameter = true;
+    } else if (c >= '0' && c <= '9' && !in_sub_parameter && value < 100000) {
+      value = value * 10 + (c - '0');
+    }
+  }
+  values.push_back(value);
+  return values;
+}
+
+int ParameterAt(const std::vector<int>& values, size_t index) {
+  return index < values.size() ? values[index] : 0;
+}
+
+}  // namespace
+
+void TerminalInput::Feed(std::string_view bytes, std::vector<TerminalEvent>& events) {
+  pending_.append(bytes);
+  size_t at = 0;
+  while (at < pending_.size()) {
+    size_t start = at;
+    if (DecodeOne(at, events) == Step::kNeedMore) {
+      at = start;
+      if (pending_.size() - start > kLongestSequence) {
+        at = start + 1;  // noise: drop its first byte and read on
+        continue;
+      }
+      break;
+    }
+  }
+  pending_.erase(0, at);
+}
+
+void TerminalInput::Expire(std::vector<TerminalEvent>& events) {
+  if (!pending_.empty() && static_cast<uint8_t>(pending_[0]) == kEsc) {
+    if (pending_.size() == 1) PushByteKey(kEsc, false, events);
+    if (pending_.size() == 2) PushByteKey(static_cast<uint8_t>(pending_[1]), true, events);
+  }
+  pending_.clear();
+}
+
+void TerminalInput::Reset() {
+  pending_.clear();
+  buttons_ = 0;
+}
+
+TerminalInput::Step TerminalInput::DecodeOne(size_t& at, std::vector<TerminalEvent>& events) {
+  uint8_t lead = static_cast<uint8_t>(pending_[at]);
+  if (lead == kEsc) return DecodeEscape(at, events);
+  if (lead < 0x80) {
+    PushByteKey(lead, false, events);
+    ++at;
+    return Step::kDone;
+  }
+  // UTF-8: a character of code page 437 that no key types comes as its code with scan code 0,
+  // as the BIOS stores a character entered with Alt and the keypad.
+  size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  if (extra == 0 || lead >= 0xF8) {
+    ++at;
+    return Step::kDone;
+  }
+  if (at + extra >= pending_.size()) return Step::kNeedMore;
+  char32_t code_point = lead & (0x3F >> extra);
+  for (size_t i = 1; i <= extra; ++i) {
+    uint8_t next = static_cast<uint8_t>(pending_[at + i]);
+    if ((next & 0xC0) != 0x80) {
+      at += i;  // malformed: skip to the byte that broke it
+      return Step::kDone;
+    }
+    code_point = code_point << 6 | (next & 0x3F);
+  }
+  at += extra + 1;
+  int code = Cp437FromUnicode(code_point);
+  if (code > 0) events.push_back({TerminalEvent::Kind::kKey, {static_cast<uint8_t>(code), 0}});
+  return Step::kDone;
+}
+
+TerminalInput::Step TerminalInput::DecodeEscape(size_t& at, std::vector<TerminalEvent>& events) {
+  if (at + 1 >= pending_.size()) return Step::kNeedMore;
+  uint8_t next = static_cast<uint8_t>(pending_[at + 1]);
+  if (next == '[') return DecodeCsi(at, events);
+  if (next == 'O') return DecodeSs3(at, events);
+  if (next == kEsc) {
+    // Esc pressed twice: the first one is a key of its own.
+    PushByteKey(kEsc, false, events);
+    ++at;
+    return Step::kDone;
+  }
+  if (next >= 0x80) {
+    // Alt with a character beyond ASCII: the character alone.
+    ++at;
+    return Step::kDone;
+  }
+  PushByteKey(next, true, events);
+  at += 2;
+  return Step::kDone;
+}
+
+TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEvent>& events) {
+  size_t body = at + 2;
+  if (body >= pending_.size()) return Step::kNeedMore;
+  char first = pending_[body];
+  if (first == 'M') return DecodeX10Mouse(at, events);
+  if (first == '[') {
+    // The Linux console's F1 to F5: CSI [ A … E.
+    if (body + 1 >= pending_.size()) return Step::kNeedMore;
+    char key = pending_[body + 1];
+    static constexpr std::array<std::string_view, 5> kNames = {"F1", "F2", "F3", "F4", "F5"};
+    if (key >= 'A' && key <= 'E') PushKey(kNames[key - 'A'], Modifier::kNone, events);
+    at = body + 2;
+    return Step::kDone;
+  }
+  size_t end = body;
+  while (end < pending_.size()) {
+    uint8_t c = static_cast<uint8_t>(pending_[end]);
+    if (c >= 0x40 && c <= 0x7E) break;
+    // rxvt ends its Shift forms with '$', which is otherwise an intermediate byte.
+    if (c == '$' && pending_[body] >= '0' && pending_[body] <= '9') break;
+    if (c < 0x20 || c > 0x3F) {
+      // Not a sequence after all: Alt with '[', then whatever came.
+      PushByteKey('[', true, events);
+      at += 2;
+      return Step::kDone;
+    }
+    ++end;
+  }
+  if (end >= pending_.size()) return Step::kNeedMore;
+  char final_byte = pending_[end];
+  std::string_view text = std::string_view(pending_).substr(body, end - body);
+  at = end + 1;
+
+  char prefix = !text.empty() && text[0] >= '<' && text[0] <= '?' ? text[0] : 0;
+  std::vector<int> values = Parameters(prefix != 0 ? text.substr(1) : text);
+  if (prefix == '<' && (final_byte == 'M' || final_byte == 'm')) {
+    if (values.size() == 3) {
+      MouseReport(values[0], values[1], values[2], final_byte == 'm', true, events);
+    }
+    return Step::kDone;
+  }
+  if (prefix != 0) return Step::kDone;  // replies to queries, not keys
+
+  std::string_view name = LetterKeyName(final_byte);
+  if (!name.empty()) {
+    PushKey(name, ModifierOf(ParameterAt(values, 1)), events);
+    return Step::kDone;
+  }
+  switch (final_byte) {
+    case 'Z':
+      PushKey("Tab", Modifier::kShift, events);
+      break;
+    case '~':
+      if (values[0] == 27) {
+        PushCharacterKey(ParameterAt(values, 2), ParameterAt(values, 1), events);
+      } else {
+        name = TildeKeyName(values[0]);
+        if (!name.empty()) PushKey(name, ModifierOf(ParameterAt(values, 1)), events);
+      }
+      break;
+    case '$':
+    case '^':
+    case '@':
+      name = TildeKeyName(values[0]);
+      if (!name.empty()) {
+        PushKey(name, final_byte == '$' ? Modifier::kShift : Modifier::kCtrl, events);
+      }
+      break;
+    case 'u':
+      PushCharacterKey(values[0], ParameterAt(values, 1), events);
+      break;
+    default:
+      break;  // focus reports and the like
+  }
+  return Step::kDone;
+}
+
+TerminalInput::Step TerminalInput::DecodeSs3(size_t& at, std::vector<TerminalEvent>& events) {
+  size_t end = at + 2;
+  int parameter = 0;
+  while (end < pending_.size() && pending_[end] >= '0' && pending_[end] <= '9') {
+    parameter = parameter * 10 + (pending_[end] - '0');
+    ++end;
+  }
+  if (end >= pending_.size()) return Step::kNeedMore;
+  char final_byte = pending_[end];
+  std::string_view name = LetterKeyName(final_byte);
+  char keypad = KeypadCharacter(final_byte);
+  if (!name.empty()) {
+    PushKey(name, ModifierOf(parameter), events);
+  } else if (final_byte == 'M') {
+    PushKey("Enter", ModifierOf(parameter), events);
+  } else if (keypad != 0) {
+    PushKey(std::string_view(&keypad, 1), Modifier::kNone, events);
+  } else if (end == at + 2) {
+    // Not a sequence: Alt with Shift and O, then whatever came.
+    PushByteKey('O', true, events);
+    at += 2;
+    return Step::kDone;
+  }
+  at = end + 1;
+  return Step::kDone;
+}
+
+TerminalInput::Step TerminalInput::DecodeX10Mouse(size_t& at, std::vector<TerminalEvent>& events) {
+  // CSI M and three bytes, each 32 more than its value: buttons, column, row.
+  if (at + 5 >= pending_.size()) return Step::kNeedMore;
+  int code = static_cast<uint8_t>(pending_[at + 3]) - 32;
+  int column = static_cast<uint8_t>(pending_[at + 4]) - 32;
+  int row = static_cast<uint8_t>(pending_[at + 5]) - 32;
+  at += 6;
+  if (code >= 0 && column >= 1 && row >= 1) MouseReport(code, column, row, false, false, events);
+  return Step::kDone;
+}
+
+void TerminalInput::MouseReport(int code, int column, int row, bool release, bool sgr,
+                                std::vector<TerminalEvent>& events) {
+  // Low two bits: the button (left, middle, right; 3 is the X10 form's release of any button).
+  // 4, 8 and 16 are Shift, Meta and Ctrl; 32 is motion; 64 and 128 are the wheel and the extra
+  // buttons, which the PC mouse does not have: those move the pointer only.
+  static constexpr uint8_t kButtonBits[3] = {1, 4, 2};
+  int button = code & 3;
+  if ((code & (32 | 64 | 128)) == 0) {
+    if (!sgr && button == 3) {
+      buttons_ = 0;
+    } else if (button < 3 && release) {
+      buttons_ = static_cast<uint8_t>(buttons_ & ~kButtonBits[button]);
+    } else if (button < 3) {
+      buttons_ = static_cast<uint8_t>(buttons_ | kButtonBits[button]);
+    }
+  }
+  TerminalEvent event;
+  event.kind = TerminalEvent::Kind::kMouse;
+  event.column = column;
+  event.row = row;
+  event.buttons = buttons_;
+  events.push_back(event);
+}
+
+}  // namespace platform
