@@ -166,6 +166,22 @@ TEST_F(GlyphcraftInTerminal, MouseMotionAndClicksAreTheScriptFronts) {
   }
 }
 
+TEST_F(GlyphcraftInTerminal, MouseEventsPassedOnByTmuxsOwnMouseOptionAreTheScriptFronts) {
+  test_support::Dump expected =
+      ScriptDump("mouse 42 3\nwait 100\ndown left\nwait 100\nup left\nwait 100\nmouse 9 12\n");
+  TmuxPane pane(PaneSetup{});
+  ASSERT_TRUE(Started(pane));
+  pane.Tmux("set -g mouse on");
+  terminal_test::AttachedClient client(pane);
+  ASSERT_TRUE(client.attached());
+  // The user's terminal reports the mouse to tmux, which hands it to the pane.
+  for (const char* report : {"\x1b[<35;42;3M", "\x1b[<0;42;3M", "\x1b[<0;42;3m", "\x1b[<35;9;12M"}) {
+    client.Send(report);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  ExpectPane(pane, expected);
+}
+
 TEST_F(GlyphcraftInTerminal, QuitLeavesTheTerminalAsFoundWithTheFontName) {
   TmuxPane pane(PaneSetup{});
   ASSERT_TRUE(Started(pane));

@@ -1,6 +1,12 @@
 #include "tests/terminal/tmux_pane.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -165,6 +171,51 @@ std::string TmuxPane::ModesBefore() const {
 
 std::string TmuxPane::ModesAfter() const {
   return Trimmed(test_support::ReadFile(dir_.File("modes.after")));
+}
+
+AttachedClient::AttachedClient(const TmuxPane& pane) {
+  master_ = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+  std::string slave_name = ptsname(master_);
+  std::string socket = pane.socket();
+  pid_ = fork();
+  if (pid_ == 0) {
+    setsid();
+    int slave = open(slave_name.c_str(), O_RDWR);
+    ioctl(slave, TIOCSCTTY, 0);
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ioctl(slave, TIOCSWINSZ, &size);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    setenv("TERM", "xterm-256color", 1);
+    execlp("tmux", "tmux", "-u", "-S", socket.c_str(), "attach", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  reader_ = std::thread([this] {
+    char buffer[4096];
+    while (!stop_) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 50) > 0 && read(master_, buffer, sizeof buffer) <= 0) break;
+    }
+  });
+  WaitUntil([&] { return pane.Tmux("list-clients").find("/dev/pts") != std::string::npos; }, 5000);
+}
+
+AttachedClient::~AttachedClient() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  stop_ = true;
+  if (reader_.joinable()) reader_.join();
+  if (master_ >= 0) close(master_);
+}
+
+void AttachedClient::Send(const std::string& bytes) const {
+  (void)!write(master_, bytes.data(), bytes.size());
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeout_ms) {

@@ -3,9 +3,11 @@
 // small shell script that keeps the terminal's modes (stty -g) from before and after the
 // program, its process id and its exit code, and then stays open so that the shell's screen
 // can be read.
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/test_support.h"
@@ -41,6 +43,7 @@ class TmuxPane {
   std::string Capture(bool escapes) const;
   // A tmux format of the pane ("#{cursor_flag}").
   std::string Format(const std::string& format) const;
+  const std::string& socket() const { return socket_; }
   void Resize(int columns, int rows) const;
 
   // The program's process id once it has started, or 0.
@@ -53,6 +56,26 @@ class TmuxPane {
  private:
   test_support::TempDir dir_;
   std::string socket_;
+};
+
+// A tmux client attached to the pane's server from a pseudo-terminal of 80x25 that stands for
+// the user's own terminal (TERM=xterm-256color): what is written to it reaches tmux as that
+// terminal's input, mouse reports included, and tmux passes it on to the pane as it would.
+class AttachedClient {
+ public:
+  explicit AttachedClient(const TmuxPane& pane);
+  ~AttachedClient();
+  AttachedClient(const AttachedClient&) = delete;
+  AttachedClient& operator=(const AttachedClient&) = delete;
+
+  bool attached() const { return pid_ > 0; }
+  void Send(const std::string& bytes) const;
+
+ private:
+  int master_ = -1;
+  int pid_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread reader_;  // keeps reading what tmux draws, so the client never blocks
 };
 
 // Polls `done` every 50 ms until it holds or `timeout_ms` has passed; whether it held.
