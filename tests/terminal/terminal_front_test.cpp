@@ -110,11 +110,14 @@ TEST_F(GlyphcraftInTerminal, DialogsAreTheScriptFronts) {
     const char* name;
     const char* script;
     const char* keys;
-    const char* typed;  // keys for the line editor, once its cursor shows
+    const char* shown;  // once the pane shows this text (or the text cursor, for "cursor")…
+    const char* then;   // …these keys follow
   } cases[] = {
-      {"quit dialog", "key F10\n", "F10", ""},
-      {"save dialog with its text cursor", "key F2\n", "F2", ""},
-      {"save dialog, a name typed", "key F2\nwait 200\ntype Abc\n", "F2", "A b c"},
+      {"quit dialog", "key F10\n", "F10", "", ""},
+      {"quit dialog closed with a lone Esc", "key F10\nwait 300\nkey Esc\n", "F10",
+       "Are you sure", "Escape"},
+      {"save dialog with its text cursor", "key F2\n", "F2", "", ""},
+      {"save dialog, a name typed", "key F2\nwait 300\ntype Abc\n", "F2", "cursor", "A b c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,9 +125,13 @@ TEST_F(GlyphcraftInTerminal, DialogsAreTheScriptFronts) {
     TmuxPane pane(PaneSetup{});
     ASSERT_TRUE(Started(pane));
     pane.Keys(c.keys);
-    if (*c.typed != '\0') {
-      ASSERT_TRUE(WaitUntil([&] { return pane.Format("#{cursor_flag}") == "1"; }));
-      pane.Keys(c.typed);
+    if (*c.then != '\0') {
+      ASSERT_TRUE(WaitUntil([&] {
+        return std::string(c.shown) == "cursor"
+                   ? pane.Format("#{cursor_flag}") == "1"
+                   : pane.Capture(false).find(c.shown) != std::string::npos;
+      }));
+      pane.Keys(c.then);
     }
     ExpectPane(pane, expected);
   }
