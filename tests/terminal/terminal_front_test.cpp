@@ -276,6 +276,30 @@ TEST_F(TerminalFront, EveryAttributeShowsItsColoursAndBlinkOnTerminalsOf16And8Co
   }
 }
 
+TEST_F(TerminalFront, WhereItCannotRunTheProgramStopsWithAClearMessage) {
+  // Standard input that is no terminal.
+  test_support::TempDir dir;
+  test_support::Run run;
+  run.program = Probe("attributes").program;
+  run.adapter = dir.File("adapter");
+  run.env = {{"GLYPHCRAFT_FRONT", "terminal"}, {"TERMINAL_PROBE", "attributes"}};
+  test_support::ProcessResult result = test_support::RunProcess(run);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("needs standard input and output to be a terminal"), std::string::npos)
+      << result.err;
+
+  // A terminal that curses does not know.
+  PaneSetup setup = Probe("attributes");
+  setup.env.push_back("TERM=no-such-terminal");
+  TmuxPane pane(setup);
+  ASSERT_TRUE(WaitUntil([&] { return pane.ExitCode().has_value(); })) << pane.Capture(false);
+  EXPECT_EQ(*pane.ExitCode(), 1);
+  EXPECT_NE(pane.Capture(false).find("the terminal type 'no-such-terminal' is not known"),
+            std::string::npos)
+      << pane.Capture(false);
+  EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
+}
+
 TEST_F(GlyphcraftInTerminal, ASmallTerminalAsksForALargerOneUntilResized) {
   test_support::Dump expected = ScriptDump("");
   PaneSetup setup;
