@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/cp437.h"
+
 namespace platform {
 namespace {
 
@@ -24,6 +26,12 @@ constexpr PcKey Grey(std::string_view name, int scan, int ctrl_scan, int alt_sca
 
 constexpr PcKey Function(std::string_view name, int plain, int shift, int ctrl, int alt) {
   return {name, {Pair(0, plain), Pair(0, shift), Pair(0, ctrl), Pair(0, alt)}};
+}
+
+// Keypad keys of the cursor block, by their digit: the digit with Num Lock on, the cursor key's
+// pair with Shift, Ctrl's own code; Alt enters a character code instead (the front's job).
+constexpr PcKey KeypadDigit(std::string_view name, int ascii, int scan, int ctrl_scan) {
+  return {name, {Pair(ascii, scan), Pair(0, scan), Pair(0, ctrl_scan), kNone}, true};
 }
 
 constexpr std::array kKeys = {
@@ -69,11 +77,49 @@ constexpr std::array kKeys = {
     Grey("Left", 75, 115, 155), Grey("Right", 77, 116, 157), Grey("End", 79, 117, 159),
     Grey("Down", 80, 145, 160), Grey("PgDn", 81, 118, 161), Grey("Ins", 82, 146, 162),
     Grey("Del", 83, 147, 163),
+    KeypadDigit("KP7", '7', 71, 119), KeypadDigit("KP8", '8', 72, 141),
+    KeypadDigit("KP9", '9', 73, 132), KeypadDigit("KP4", '4', 75, 115),
+    KeypadDigit("KP5", '5', 76, 143), KeypadDigit("KP6", '6', 77, 116),
+    KeypadDigit("KP1", '1', 79, 117), KeypadDigit("KP2", '2', 80, 145),
+    KeypadDigit("KP3", '3', 81, 118), KeypadDigit("KP0", '0', 82, 146),
+    KeypadDigit("KP.", '.', 83, 147),
+    // The grey keypad keys read like their main-keyboard twins where they have one.
+    PcKey{"KP/", {Pair(47, 53), Pair(47, 53), Pair(0, 149), Pair(0, 164)}},
+    PcKey{"KP*", {Pair(42, 55), Pair(42, 55), Pair(0, 150), Pair(0, 55)}},
+    PcKey{"KP-", {Pair(45, 74), Pair(45, 74), Pair(0, 142), Pair(0, 74)}},
+    PcKey{"KP+", {Pair(43, 78), Pair(43, 78), Pair(0, 144), Pair(0, 78)}},
+    PcKey{"KPEnter", {Pair(13, 28), Pair(13, 28), Pair(10, 28), Pair(0, 166)}},
     // Ctrl+Break empties nothing here but stores its 0/0 like the BIOS; it never ends a program.
     PcKey{"Break", {kNone, kNone, Pair(0, 0), kNone}},
 };
 
+// The next UTF-8 character of `text` at `at`, as a code point; -1 for a malformed sequence.
+long NextCodePoint(std::string_view text, size_t& at) {
+  unsigned char lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (extra < 0 || at + extra > text.size()) return -1;
+  long code_point = lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    unsigned char next = static_cast<unsigned char>(text[at++]);
+    if ((next & 0xC0) != 0x80) return -1;
+    code_point = code_point << 6 | (next & 0x3F);
+  }
+  return code_point;
+}
+
 }  // namespace
+
+std::optional<KeyPair> KeyPairOf(const PcKey& key, Modifier modifier, bool num_lock) {
+  if (key.num_lock && !num_lock) {
+    if (modifier == Modifier::kNone) {
+      modifier = Modifier::kShift;
+    } else if (modifier == Modifier::kShift) {
+      modifier = Modifier::kNone;
+    }
+  }
+  return key.pairs[static_cast<int>(modifier)];
+}
 
 const PcKey* PcKeys(int& count) {
   count = static_cast<int>(kKeys.size());
@@ -126,6 +172,23 @@ std::optional<KeyPair> KeyPairForName(std::string_view name) {
 std::optional<KeyPair> KeyPairForCharacter(char c) {
   if (c < 32 || c > 126) return std::nullopt;
   return KeyPairForName(std::string_view(&c, 1));
+}
+
+bool PairsForText(std::string_view text, std::vector<KeyPair>& keys) {
+  for (size_t at = 0; at < text.size();) {
+    long code_point = NextCodePoint(text, at);
+    if (code_point < 0) return false;
+    if (code_point < 128) {
+      std::optional<KeyPair> pair = KeyPairForCharacter(static_cast<char>(code_point));
+      if (!pair) return false;
+      keys.push_back(*pair);
+      continue;
+    }
+    int code = Cp437FromUnicode(static_cast<char32_t>(code_point));
+    if (code < 0) return false;
+    keys.push_back({static_cast<uint8_t>(code), 0});
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -15,15 +15,20 @@ void Keyboard::Refill() {
   }
 }
 
+KeyPair Keyboard::ReadPair() {
+  KeyPair key = ring_[head_];
+  head_ = (head_ + 1) % kCapacity;
+  --count_;
+  Refill();
+  return key;
+}
+
 uint8_t Keyboard::ReadCode() {
   if (pending_scan_) {
     pending_scan_ = false;
     return scan_;
   }
-  KeyPair key = ring_[head_];
-  head_ = (head_ + 1) % kCapacity;
-  --count_;
-  Refill();
+  KeyPair key = ReadPair();
   if (key.ascii == 0) {
     pending_scan_ = true;
     scan_ = key.scan;

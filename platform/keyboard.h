@@ -25,6 +25,9 @@ class Keyboard {
   bool KeyPressed() const { return pending_scan_ || count_ > 0; }
   // Only when KeyPressed().
   uint8_t ReadCode();
+  // The whole pair of the next key, as int 16h AH=00h returns it. Only when KeyPressed() and
+  // no scan code of an extended key is still to be read.
+  KeyPair ReadPair();
 
   int buffered() const { return count_; }
 

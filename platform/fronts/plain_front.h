@@ -1,23 +1,30 @@
 #pragma once
 // The front of a command-line program: real time and the host's standard output, no screen and
-// no input.
-#include <chrono>
+// no input; its tones sound where the host has sound.
+#include <memory>
 
 #include "platform/front.h"
+#include "platform/fronts/host_sound.h"
+#include "platform/fronts/real_host.h"
 
 namespace platform {
 
 class PlainFront : public Front {
  public:
-  uint64_t NowMs() override;
+  explicit PlainFront(std::unique_ptr<HostSound> sound = nullptr) : sound_(std::move(sound)) {}
+
+  uint64_t NowMs() override { return clock_.NowMs(); }
   void Poll() override {}
   void PollFoundNothing() override {}
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
-  void HostText(std::string_view text) override;
+  void ToneOn(uint32_t hz) override;
+  void ToneOff() override;
+  void HostText(std::string_view text) override { WriteHostText(text); }
 
  private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  RealClock clock_;
+  std::unique_ptr<HostSound> sound_;
 };
 
 }  // namespace platform

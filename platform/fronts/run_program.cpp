@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fronts/host_sound.h"
 #include "platform/fronts/plain_front.h"
 #include "platform/fronts/script_front.h"
+#if GLYPHCRAFT_WINDOW_FRONT
+#include "platform/fronts/window_front.h"
+#endif
 #if GLYPHCRAFT_TERMINAL_FRONT
 #include <unistd.h>
 
@@ -13,6 +17,19 @@
 #endif
 
 namespace platform {
+#if GLYPHCRAFT_WINDOW_FRONT
+namespace {
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+#endif
 
 std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   const char* setting = std::getenv("GLYPHCRAFT_FRONT");
@@ -22,7 +39,12 @@ std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
     throw FrontError{"GLYPHCRAFT_FRONT=" + front + ": expected window, terminal or script:PATH", 2};
   }
   // A command-line program takes only its time and sound from the front.
-  if (kind == ProgramKind::kCommandLine) return std::make_unique<PlainFront>();
+  if (kind == ProgramKind::kCommandLine) return std::make_unique<PlainFront>(OpenHostSound());
+#if GLYPHCRAFT_WINDOW_FRONT
+  if (front == "window" || (front.empty() && DisplayAvailable())) {
+    return std::make_unique<WindowFront>(machine, OpenHostSound());
+  }
+#endif
 #if GLYPHCRAFT_TERMINAL_FRONT
   if (front == "terminal" || (front.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
     return std::make_unique<TerminalFront>(machine);

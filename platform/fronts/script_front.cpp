@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/key_table.h"
 #include "platform/machine.h"
 #include "platform/png_image.h"
@@ -19,40 +18,6 @@ namespace {
 bool ParseNumber(std::string_view text, int low, int high, int& value) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
-}
-
-// The next UTF-8 character of `text` at `at`, as a code point; -1 for a malformed sequence.
-long NextCodePoint(std::string_view text, size_t& at) {
-  unsigned char lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || at + extra > text.size()) return -1;
-  long code_point = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    unsigned char next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return -1;
-    code_point = code_point << 6 | (next & 0x3F);
-  }
-  return code_point;
-}
-
-// A typed character: what its key gives, or, for a code page 437 character that no key makes,
-// its code with scan code 0, as the BIOS stores a character entered with Alt and the keypad.
-bool PairsForText(std::string_view text, std::vector<KeyPair>& keys) {
-  for (size_t at = 0; at < text.size();) {
-    long code_point = NextCodePoint(text, at);
-    if (code_point < 0) return false;
-    if (code_point < 128) {
-      std::optional<KeyPair> pair = KeyPairForCharacter(static_cast<char>(code_point));
-      if (!pair) return false;
-      keys.push_back(*pair);
-      continue;
-    }
-    int code = Cp437FromUnicode(static_cast<char32_t>(code_point));
-    if (code < 0) return false;
-    keys.push_back({static_cast<uint8_t>(code), 0});
-  }
-  return true;
 }
 
 uint8_t ButtonBit(std::string_view name) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/adapter.h"
+#include "platform/fronts/adapter_window.h"
+#include "platform/machine.h"
 #include "platform/png_image.h"
 #include "platform/screen_dump.h"
 #include "platform/trace.h"
@@ -18,6 +20,7 @@ constexpr char kUsage[] =
     "       vgactl shot FILE.png   write a picture of the screen\n"
     "       vgactl font FILE       write font block 0 as 256 x 16 row bytes\n"
     "       vgactl reset           set mode 3: blank screen, built-in font\n"
+    "       vgactl show            a window that shows the screen live until it is closed\n"
     "The adapter is GLYPHCRAFT_ADAPTER, else $XDG_RUNTIME_DIR/glyphcraft/adapter,\n"
     "else $HOME/.cache/glyphcraft/adapter.\n";
 
@@ -61,6 +64,22 @@ int Font(platform::Adapter& adapter, const char* path) {
   return 0;
 }
 
+int Show(const platform::Adapter& adapter) {
+#if GLYPHCRAFT_WINDOW_FRONT
+  try {
+    platform::ShowAdapterWindow(adapter);
+    return 0;
+  } catch (const platform::FrontError& error) {
+    std::fprintf(stderr, "vgactl: %s\n", error.message.c_str());
+    return error.exit_code;
+  }
+#else
+  (void)adapter;
+  std::fputs("vgactl: the window front is not part of this build\n", stderr);
+  return 1;
+#endif
+}
+
 int Reset(platform::Adapter& adapter) {
   platform::Trace no_trace;
   platform::VideoBios(adapter, no_trace).SetMode(3);
@@ -73,13 +92,14 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string command = argv[1];
   bool takes_file = command == "shot" || command == "font";
-  bool known = takes_file || command == "text" || command == "reset";
+  bool known = takes_file || command == "text" || command == "reset" || command == "show";
   if (!known || argc != (takes_file ? 3 : 2)) return Usage();
   try {
     platform::Adapter adapter(platform::Adapter::DefaultPath(), platform::Adapter::Access::kShared);
     if (command == "text") return Text(adapter);
     if (command == "shot") return Shot(adapter, argv[2]);
     if (command == "font") return Font(adapter, argv[2]);
+    if (command == "show") return Show(adapter);
     return Reset(adapter);
   } catch (const platform::AdapterError& error) {
     std::fprintf(stderr, "vgactl: %s\n", error.message.c_str());

@@ -1,0 +1,279 @@
+#include "platform/fronts/sdl_monitor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/vga_renderer.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxScale = 8;
+constexpr int kFourByThreeHeight = kPictureWidth * 3 / 4;  // 540
+// Frames come no closer than this, so a program that changes the screen between every two
+// polls does not spend its time drawing; a lone change is drawn at once.
+constexpr uint64_t kMinFrameMs = 4;
+// 70.086 frames a second, as frames per million milliseconds.
+constexpr uint64_t kVgaFramesPerMegaMs = 70086;
+constexpr uint64_t kFramesPerBlinkPhase = 16;
+
+int PictureHeight(const MonitorSettings& settings) {
+  return settings.four_by_three ? kFourByThreeHeight : kPictureHeight;
+}
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+MonitorSettings MonitorSettingsFromEnvironment() {
+  MonitorSettings settings;
+  std::string scale = Setting("GLYPHCRAFT_SCALE");
+  if (!scale.empty()) {
+    if (scale.size() != 1 || scale[0] < '1' || scale[0] > '0' + kMaxScale) {
+      throw FrontError{"GLYPHCRAFT_SCALE=" + scale + ": expected a scale from 1 to 8", 2};
+    }
+    settings.scale = scale[0] - '0';
+  }
+  std::string aspect = Setting("GLYPHCRAFT_ASPECT");
+  if (!aspect.empty() && aspect != "square" && aspect != "4:3") {
+    throw FrontError{"GLYPHCRAFT_ASPECT=" + aspect + ": expected square or 4:3", 2};
+  }
+  settings.four_by_three = aspect == "4:3";
+  return settings;
+}
+
+bool BlinkOnAt(uint64_t ms) {
+  return (ms * kVgaFramesPerMegaMs / 1000000 / kFramesPerBlinkPhase) % 2 == 0;
+}
+
+uint64_t NextBlinkTurnMs(uint64_t ms) {
+  uint64_t phase = ms * kVgaFramesPerMegaMs / 1000000 / kFramesPerBlinkPhase;
+  uint64_t turn_frame = (phase + 1) * kFramesPerBlinkPhase;
+  return (turn_frame * 1000000 + kVgaFramesPerMegaMs - 1) / kVgaFramesPerMegaMs;
+}
+
+SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
+    : settings_(settings), pixels_(kPictureWidth * kPictureHeight) {
+  // SIGINT and SIGTERM keep their usual meaning, and the screen saver may run while the editor
+  // waits for the user.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw FrontError{std::string("cannot open a window: ") + SDL_GetError(), 1};
+  }
+  // X11's own framebuffer takes updates of a few rows; the framebuffer SDL would make of an
+  // OpenGL texture always sends the whole window.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  const int height = PictureHeight(settings_);
+  int scale = std::clamp(settings_.scale, 1, kMaxScale);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (kPictureWidth * scale > usable.w || height * scale > usable.h)) --scale;
+  }
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kPictureWidth * scale, height * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) {
+    picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, kPictureHeight,
+                                                  32, kPictureWidth * sizeof(uint32_t),
+                                                  SDL_PIXELFORMAT_RGB888);
+  }
+  if (picture_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    std::string why = SDL_GetError();
+    Release();
+    throw FrontError{"cannot open a window: " + why, 1};
+  }
+  SDL_SetWindowMinimumSize(window_, kPictureWidth, height);
+  window_id_ = SDL_GetWindowID(window_);
+}
+
+SdlMonitor::~SdlMonitor() { Release(); }
+
+void SdlMonitor::Release() {
+  if (picture_ != nullptr) SDL_FreeSurface(picture_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  picture_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+namespace {
+
+bool CursorShows(const ScreenView& view) {
+  return !(view.cursor_shape & kCursorHidden) && view.cursor_column < kScreenColumns &&
+         view.cursor_row < kScreenRows;
+}
+
+bool Blinks(const ScreenView& view) {
+  if (CursorShows(view)) return true;
+  for (int at = 1; at < kScreenBytes; at += 2) {
+    if (view.text[at] & 0x80) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SdlMonitor::Update(const Adapter& adapter, const MouseDriver* mouse, uint64_t now_ms) {
+  checked_ms_ = now_ms;
+  const bool blink_on = BlinkOnAt(now_ms);
+  const uint32_t generation = adapter.generation();
+  const ScreenView view = ViewOf(adapter, mouse);
+  const bool unchanged = !needs_paint_ && !frame_waiting_ && generation == drawn_generation_ &&
+                         view.mouse_visible == drawn_.mouse_visible &&
+                         view.mouse_column == drawn_.mouse_column &&
+                         view.mouse_row == drawn_.mouse_row &&
+                         (!blinks_ || blink_on == drawn_.blink_on);
+  if (unchanged) return;
+  drawn_generation_ = generation;
+  std::memcpy(next_.text.data(), view.text, kScreenBytes);
+  std::memcpy(next_.font.data(), view.font, adapter_layout::kFontBytes);
+  // A hidden cursor that moves changes nothing on the screen.
+  const bool cursor_shows = CursorShows(view);
+  next_.cursor_column = cursor_shows ? view.cursor_column : 0;
+  next_.cursor_row = cursor_shows ? view.cursor_row : 0;
+  next_.cursor_shape = cursor_shows ? view.cursor_shape : kCursorHidden;
+  next_.mouse_visible = view.mouse_visible;
+  next_.mouse_column = view.mouse_visible ? view.mouse_column : 0;
+  next_.mouse_row = view.mouse_visible ? view.mouse_row : 0;
+  next_.blink_on = Blinks(view) ? blink_on : true;
+  frame_waiting_ = needs_paint_ || !(next_ == drawn_);
+  if (frame_waiting_ && now_ms >= next_frame_ms_) Draw(now_ms);
+}
+
+void SdlMonitor::FindChangedRows(bool changed[kScreenRows]) const {
+  constexpr int kRowBytes = kScreenColumns * 2;
+  for (int row = 0; row < kScreenRows; ++row) {
+    changed[row] = std::memcmp(next_.text.data() + row * kRowBytes,
+                               drawn_.text.data() + row * kRowBytes, kRowBytes) != 0;
+  }
+  auto mark = [&](int row) {
+    if (row >= 0 && row < kScreenRows) changed[row] = true;
+  };
+  if (next_.cursor_row != drawn_.cursor_row || next_.cursor_column != drawn_.cursor_column ||
+      next_.cursor_shape != drawn_.cursor_shape || next_.blink_on != drawn_.blink_on) {
+    mark(drawn_.cursor_row);
+    mark(next_.cursor_row);
+  }
+  if (next_.mouse_visible != drawn_.mouse_visible || next_.mouse_column != drawn_.mouse_column ||
+      next_.mouse_row != drawn_.mouse_row) {
+    if (drawn_.mouse_visible) mark(drawn_.mouse_row - 1);
+    if (next_.mouse_visible) mark(next_.mouse_row - 1);
+  }
+  if (next_.blink_on != drawn_.blink_on) {
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int column = 0; column < kScreenColumns && !changed[row]; ++column) {
+        if (next_.text[row * kRowBytes + 2 * column + 1] & 0x80) changed[row] = true;
+      }
+    }
+  }
+}
+
+void SdlMonitor::Draw(uint64_t now_ms) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  bool changed[kScreenRows];
+  const bool everything = needs_paint_ || next_.font != drawn_.font;
+  if (everything) {
+    std::fill(std::begin(changed), std::end(changed), true);
+  } else {
+    FindChangedRows(changed);
+  }
+  ScreenView view;
+  view.text = next_.text.data();
+  view.font = next_.font.data();
+  view.cursor_column = next_.cursor_column;
+  view.cursor_row = next_.cursor_row;
+  view.cursor_shape = next_.cursor_shape;
+  view.mouse_visible = next_.mouse_visible;
+  view.mouse_column = next_.mouse_column;
+  view.mouse_row = next_.mouse_row;
+  RenderScreen(view, next_.blink_on, pixels_.data());
+
+  const SDL_Rect picture = PictureRect(surface->w, surface->h);
+  if (everything) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_Rect updates[kScreenRows];
+  int update_count = 0;
+  for (int first = 0; first < kScreenRows;) {
+    if (!changed[first]) {
+      ++first;
+      continue;
+    }
+    int end = first;
+    while (end < kScreenRows && changed[end]) ++end;
+    // Rows first..end-1 as one band, each end of it placed as the whole picture's scaling puts it.
+    constexpr int kLines = kPictureHeight / kScreenRows;
+    SDL_Rect from{0, first * kLines, kPictureWidth, (end - first) * kLines};
+    const int top = picture.y + first * kLines * picture.h / kPictureHeight;
+    const int bottom = picture.y + end * kLines * picture.h / kPictureHeight;
+    SDL_Rect to{picture.x, top, picture.w, bottom - top};
+    SDL_BlitScaled(picture_, &from, surface, &to);
+    updates[update_count++] = to;
+    first = end;
+  }
+  if (everything) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (update_count > 0) {
+    SDL_UpdateWindowSurfaceRects(window_, updates, update_count);
+  }
+  drawn_ = next_;
+  blinks_ = Blinks(view);
+  needs_paint_ = false;
+  frame_waiting_ = false;
+  next_frame_ms_ = now_ms + kMinFrameMs;
+}
+
+uint64_t SdlMonitor::NextUpdateMs() const {
+  uint64_t next = UINT64_MAX;
+  if (frame_waiting_ || needs_paint_) next = next_frame_ms_;
+  if (blinks_) next = std::min(next, NextBlinkTurnMs(checked_ms_));
+  return next;
+}
+
+void SdlMonitor::TakeWindowEvent(const SDL_WindowEvent& event) {
+  if (event.windowID != window_id_) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      needs_paint_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+SDL_Rect SdlMonitor::PictureRect(int width, int height) const {
+  const int picture_height = PictureHeight(settings_);
+  const int scale = std::max(1, std::min(width / kPictureWidth, height / picture_height));
+  return {(width - kPictureWidth * scale) / 2, (height - picture_height * scale) / 2,
+          kPictureWidth * scale, picture_height * scale};
+}
+
+SDL_Rect SdlMonitor::PictureRect() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return PictureRect(width, height);
+}
+
+void SdlMonitor::MousePosition(int x, int y, int& mouse_x, int& mouse_y) const {
+  const SDL_Rect picture = PictureRect();
+  mouse_x = std::clamp((x - picture.x) * (MouseDriver::kMaxX + 1) / picture.w, 0, MouseDriver::kMaxX);
+  mouse_y = std::clamp((y - picture.y) * (MouseDriver::kMaxY + 1) / picture.h, 0, MouseDriver::kMaxY);
+}
+
+bool SdlMonitor::OverPicture(int x, int y) const {
+  const SDL_Rect picture = PictureRect();
+  return x >= picture.x && x < picture.x + picture.w && y >= picture.y && y < picture.y + picture.h;
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The VGA monitor as an SDL window: the 720x400 picture of the adapter at an integer scale,
+// centred in the window whatever its size, optionally stretched to the 4:3 of a VGA monitor.
+// It draws only when something shown changed, the window needs painting, or a blink phase turns
+// where something blinks, so an unchanging screen costs nothing; and it sends the host only the
+// text rows that changed, so a key's echo is one small update.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/adapter.h"
+
+namespace platform {
+
+class MouseDriver;
+
+struct MonitorSettings {
+  int scale = 2;               // the picture's first scale, reduced until the window fits
+  bool four_by_three = false;  // 720x540 per scale step instead of 720x400
+};
+
+// GLYPHCRAFT_SCALE (1 to 8) and GLYPHCRAFT_ASPECT (square or 4:3); another value is a FrontError.
+MonitorSettings MonitorSettingsFromEnvironment();
+
+// VGA character blink and cursor blink: 16 frames at 70.086 Hz in each phase.
+bool BlinkOnAt(uint64_t ms);
+uint64_t NextBlinkTurnMs(uint64_t ms);
+
+class SdlMonitor {
+ public:
+  // Opens the window; a FrontError when SDL has no display to open it on.
+  SdlMonitor(const char* title, const MonitorSettings& settings);
+  ~SdlMonitor();
+  SdlMonitor(const SdlMonitor&) = delete;
+  SdlMonitor& operator=(const SdlMonitor&) = delete;
+
+  uint32_t window_id() const { return window_id_; }
+
+  // Draws the adapter, with the text-mode cursor of `mouse` when it is given, if what shows
+  // changed. A change less than a short frame time after the last frame is drawn at that time.
+  void Update(const Adapter& adapter, const MouseDriver* mouse, uint64_t now_ms);
+  // When Update has something to draw without any new input (a waiting change, a blink phase),
+  // or UINT64_MAX.
+  uint64_t NextUpdateMs() const;
+  // Exposed and resized windows are painted again.
+  void TakeWindowEvent(const SDL_WindowEvent& event);
+
+  // The mouse driver's position (0-639, 0-199) of a window point, through the current scale and
+  // offset, held to the picture's edges.
+  void MousePosition(int window_x, int window_y, int& mouse_x, int& mouse_y) const;
+  bool OverPicture(int window_x, int window_y) const;
+
+ private:
+  // Everything one frame is drawn from.
+  struct Frame {
+    std::array<uint8_t, kScreenBytes> text{};
+    std::array<uint8_t, adapter_layout::kFontBytes> font{};
+    uint8_t cursor_column = 0, cursor_row = 0;
+    uint16_t cursor_shape = 0;
+    bool mouse_visible = false;
+    int mouse_column = 0, mouse_row = 0;
+    bool blink_on = true;  // always true when nothing on the screen blinks
+    bool operator==(const Frame&) const = default;
+  };
+
+  void Release();
+  void Draw(uint64_t now_ms);
+  // Which text rows look different in `next_` than in `drawn_`.
+  void FindChangedRows(bool changed[kScreenRows]) const;
+  SDL_Rect PictureRect(int width, int height) const;  // in the window surface's pixels
+  SDL_Rect PictureRect() const;  // for the window's present size, in window coordinates
+
+  MonitorSettings settings_;
+  SDL_Window* window_ = nullptr;
+  uint32_t window_id_ = 0;
+  std::vector<uint32_t> pixels_;
+  SDL_Surface* picture_ = nullptr;  // over `pixels_`
+  Frame drawn_;
+  Frame next_;
+  uint32_t drawn_generation_ = 0;
+  bool blinks_ = false;        // the drawn frame has blinking characters or a visible cursor
+  bool needs_paint_ = true;    // the window lost its picture
+  bool frame_waiting_ = false;  // `next_` is newer than `drawn_`
+  uint64_t checked_ms_ = 0;    // the time of the last Update
+  uint64_t next_frame_ms_ = 0;  // the earliest time of the next frame
+};
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#include "platform/fronts/window_front.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/key_table.h"
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+// Other programs (RAMGLYPH, vgactl reset) change the adapter without telling: a waiting front
+// looks at its generation this often.
+constexpr uint64_t kAdapterCheckMs = 50;
+// A program that polls this many times in a row without waiting is polling in a loop: each
+// further empty poll sleeps a millisecond, as it would pass in the script front.
+constexpr int kEmptyPollsBeforeSleep = 8;
+// A button state lasts at least this long, so that a click whose press and release arrive
+// together is still seen by the program's next mouse query.
+constexpr uint64_t kShortestButtonStateMs = 20;
+
+uint8_t DriverButton(uint8_t sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+WindowFront::WindowFront(Machine& machine, std::unique_ptr<HostSound> sound)
+    : machine_(machine),
+      monitor_(std::make_unique<SdlMonitor>("Glyphcraft", MonitorSettingsFromEnvironment())),
+      sound_(std::move(sound)) {
+  SDL_StartTextInput();
+}
+
+WindowFront::~WindowFront() = default;
+
+void WindowFront::Take(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+      typed_.clear();
+      keys_.Take(event, typed_);
+      for (KeyPair key : typed_) machine_.keyboard().Push(key);
+      if (!typed_.empty()) input_arrived_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      TakeMouse(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      host_buttons_ |= DriverButton(event.button.button);
+      TakeMouse(event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      host_buttons_ &= static_cast<uint8_t>(~DriverButton(event.button.button));
+      TakeMouse(event.button.x, event.button.y);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_inside_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_inside_ = false;
+      monitor_->TakeWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      // The program ends only through its own quit dialog: the close button asks for it as F10
+      // does.
+      machine_.keyboard().Push(*KeyPairForName("F10"));
+      input_arrived_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowFront::TakeMouse(int window_x, int window_y) {
+  pointer_x_ = window_x;
+  pointer_y_ = window_y;
+  MouseChange change;
+  monitor_->MousePosition(window_x, window_y, change.x, change.y);
+  change.buttons = host_buttons_;
+  mouse_changes_.push_back(change);
+}
+
+void WindowFront::ApplyMouse(uint64_t now_ms) {
+  MouseDriver& mouse = machine_.mouse();
+  while (!mouse_changes_.empty()) {
+    const MouseChange change = mouse_changes_.front();
+    const bool buttons_change = change.buttons != given_buttons_;
+    if (buttons_change && now_ms < buttons_held_until_ms_) break;
+    mouse_changes_.pop_front();
+    // A position the program set holds until the host pointer really moves.
+    if (change.x != given_x_ || change.y != given_y_) {
+      given_x_ = change.x;
+      given_y_ = change.y;
+      mouse.HostMoved(change.x, change.y);
+      input_arrived_ = true;
+    }
+    if (buttons_change) {
+      given_buttons_ = change.buttons;
+      mouse.HostButtons(change.buttons);
+      buttons_held_until_ms_ = now_ms + kShortestButtonStateMs;
+      input_arrived_ = true;
+    }
+  }
+}
+
+// Over the picture the program's text-mode mouse cursor stands for the host pointer.
+void WindowFront::ShowHostPointer() {
+  const bool hide = pointer_inside_ && machine_.mouse().visible() &&
+                    monitor_->OverPicture(pointer_x_, pointer_y_);
+  if (hide == pointer_hidden_) return;
+  SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+  pointer_hidden_ = hide;
+}
+
+void WindowFront::Poll() {
+  if (!monitor_) return;
+  const uint64_t now_ms = NowMs();
+  // The program polls several times a pass of its loop; asking the X server once a millisecond
+  // is enough for input to show in the next frame.
+  if (now_ms != pumped_ms_) {
+    pumped_ms_ = now_ms;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Take(event);
+  }
+  ApplyMouse(now_ms);
+  ShowHostPointer();
+  monitor_->Update(machine_.adapter(), &machine_.mouse(), now_ms);
+}
+
+void WindowFront::RunUntil(uint64_t deadline_ms, bool until_input) {
+  if (!monitor_) return;
+  empty_polls_ = 0;
+  if (until_input) input_arrived_ = false;
+  Poll();
+  while (!(until_input && (input_arrived_ || machine_.keyboard().KeyPressed()))) {
+    const uint64_t now_ms = NowMs();
+    if (now_ms >= deadline_ms) break;
+    uint64_t wake_ms = std::min({deadline_ms, now_ms + kAdapterCheckMs, monitor_->NextUpdateMs()});
+    if (!mouse_changes_.empty()) wake_ms = std::min(wake_ms, buttons_held_until_ms_);
+    const uint64_t timeout_ms = std::clamp<uint64_t>(wake_ms > now_ms ? wake_ms - now_ms : 0, 1, INT_MAX);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) Take(event);
+    Poll();
+  }
+}
+
+void WindowFront::PollFoundNothing() {
+  if (++empty_polls_ >= kEmptyPollsBeforeSleep) RunUntil(NowMs() + 1, true);
+}
+
+void WindowFront::WaitForInput(uint32_t timeout_ms) {
+  RunUntil(timeout_ms == UINT32_MAX ? UINT64_MAX : NowMs() + timeout_ms, true);
+}
+
+void WindowFront::Delay(uint32_t ms) { RunUntil(NowMs() + ms, false); }
+
+void WindowFront::ToneOn(uint32_t hz) {
+  if (sound_) sound_->ToneOn(hz);
+}
+
+void WindowFront::ToneOff() {
+  if (sound_) sound_->ToneOff();
+}
+
+void WindowFront::Finish() {
+  monitor_.reset();
+  sound_.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// The window front: the SDL window is the VGA monitor, the host keyboard and mouse are the PC's,
+// the speaker sounds through the host's audio. Every wait of the program waits on host events
+// with a timeout, so an idle program sleeps and a key shows on the screen in the next frame.
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/front.h"
+#include "platform/fronts/host_sound.h"
+#include "platform/fronts/real_host.h"
+#include "platform/fronts/sdl_keys.h"
+#include "platform/fronts/sdl_monitor.h"
+
+namespace platform {
+
+class Machine;
+
+class WindowFront : public Front {
+ public:
+  // Opens the window titled "Glyphcraft"; a FrontError when it cannot.
+  WindowFront(Machine& machine, std::unique_ptr<HostSound> sound);
+  ~WindowFront() override;
+
+  uint64_t NowMs() override { return clock_.NowMs(); }
+  void Poll() override;
+  void PollFoundNothing() override;
+  void WaitForInput(uint32_t timeout_ms) override;
+  void Delay(uint32_t ms) override;
+  void ToneOn(uint32_t hz) override;
+  void ToneOff() override;
+  void HostText(std::string_view text) override { WriteHostText(text); }
+  void Finish() override;
+
+ private:
+  // The host pointer after one event: its driver position and buttons.
+  struct MouseChange {
+    int x = 0, y = 0;
+    uint8_t buttons = 0;
+  };
+
+  void Take(const SDL_Event& event);
+  void TakeMouse(int window_x, int window_y);
+  void ApplyMouse(uint64_t now_ms);
+  void ShowHostPointer();
+  // Takes in events and draws until `deadline_ms`, or until input arrives if `until_input`.
+  void RunUntil(uint64_t deadline_ms, bool until_input);
+
+  Machine& machine_;
+  RealClock clock_;
+  std::unique_ptr<SdlMonitor> monitor_;
+  std::unique_ptr<HostSound> sound_;
+  SdlKeys keys_;
+  std::vector<KeyPair> typed_;
+  std::deque<MouseChange> mouse_changes_;
+  uint8_t host_buttons_ = 0;
+  int given_x_ = -1, given_y_ = -1;  // the host position last given to the driver
+  uint8_t given_buttons_ = 0;
+  uint64_t buttons_held_until_ms_ = 0;
+  int pointer_x_ = -1, pointer_y_ = -1;  // the host pointer in window coordinates
+  bool pointer_inside_ = false;
+  bool pointer_hidden_ = false;
+  bool input_arrived_ = false;
+  int empty_polls_ = 0;  // polls that found nothing since the last wait
+  uint64_t pumped_ms_ = UINT64_MAX;  // when Poll last took in host events
+};
+
+}  // namespace platform

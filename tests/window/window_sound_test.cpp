@@ -1,0 +1,95 @@
+// The speaker through SDL audio, written by SDL's disk audio driver to a file of samples: the
+// tone is a square wave of its frequency for as long as the program says, a click is a short
+// pulse, GLYPHCRAFT_SOUND=off opens no device, and a command-line program sounds too.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "tests/window/window_fixture.h"
+
+namespace window_test {
+namespace {
+
+struct Sounding {
+  double hz = 0;
+  double ms = 0;
+};
+
+// The stretches of non-silent 16-bit samples at 48 kHz in the disk driver's file, each with the
+// frequency of its square wave (two level changes a period).
+std::vector<Sounding> Soundings(const std::string& path) {
+  std::string data = ReadText(path);
+  std::vector<int16_t> samples(data.size() / 2);
+  std::memcpy(samples.data(), data.data(), samples.size() * 2);
+  std::vector<Sounding> found;
+  size_t at = 0;
+  while (at < samples.size()) {
+    while (at < samples.size() && samples[at] == 0) ++at;
+    size_t start = at, changes = 0;
+    while (at < samples.size() && samples[at] != 0) {
+      if (at > start && (samples[at] > 0) != (samples[at - 1] > 0)) ++changes;
+      ++at;
+    }
+    if (at > start) {
+      double seconds = static_cast<double>(at - start) / 48000;
+      found.push_back({changes / 2.0 / seconds, seconds * 1000});
+    }
+  }
+  return found;
+}
+
+class WindowSound : public WindowTest {
+ protected:
+  Settings DiskAudio() {
+    return {{"GLYPHCRAFT_SOUND", "on"}, {"SDL_AUDIODRIVER", "disk"},
+            {"SDL_DISKAUDIOFILE", dir().File("sound.raw")}};
+  }
+};
+
+TEST_F(WindowSound, ATonePlaysItsFrequencyForItsTimeAndAClickIsAPulse) {
+  Start(WINDOW_PROBE, {"tone"}, DiskAudio());
+  ASSERT_EQ(process().WaitForExit(10000), 0) << ReadText(output());
+  std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
+  ASSERT_EQ(soundings.size(), 2u);
+  EXPECT_NEAR(soundings[0].hz, 800, 20);
+  EXPECT_NEAR(soundings[0].ms, 300, 60);
+  EXPECT_GT(soundings[1].ms, 0);
+  EXPECT_LT(soundings[1].ms, 5) << "the click";
+}
+
+TEST_F(WindowSound, SoundOffOpensNoDevice) {
+  Settings settings = DiskAudio();
+  settings[0].second = "off";
+  Start(WINDOW_PROBE, {"tone"}, settings);
+  ASSERT_EQ(process().WaitForExit(10000), 0);
+  EXPECT_FALSE(test_support::FileExists(dir().File("sound.raw")));
+}
+
+TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
+  const std::string ramglyph = test_support::ProgramPath("ramglyph");
+  if (!test_support::FileExists(ramglyph)) GTEST_SKIP() << "RAMGLYPH is not built";
+  Settings settings = DiskAudio();
+  settings.push_back({"GLYPHCRAFT_ADAPTER", adapter()});
+  // A missing font file: the start click, then FATAL with its 1200 Hz tone of 600 ms.
+  EXPECT_EQ(RunToEnd(ramglyph, {dir().File("NONE.SCR")}, settings), 255);
+  std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
+  ASSERT_FALSE(soundings.empty());
+  EXPECT_NEAR(soundings.back().hz, 1200, 30);
+  EXPECT_NEAR(soundings.back().ms, 600, 80);
+}
+
+TEST_F(WindowSound, BadSettingsStopTheProgramWithAClearMessage) {
+  struct Case {
+    const char* name;
+    const char* value;
+  } cases[] = {{"GLYPHCRAFT_SOUND", "loud"}, {"GLYPHCRAFT_SCALE", "9"}, {"GLYPHCRAFT_ASPECT", "16:9"}};
+  for (const Case& c : cases) {
+    WindowProcess probe(WINDOW_PROBE, {}, display(), adapter(), output(), {{c.name, c.value}});
+    EXPECT_EQ(probe.WaitForExit(10000), 2) << c.name;
+    EXPECT_NE(ReadText(output()).find(std::string(c.name) + "=" + c.value), std::string::npos)
+        << ReadText(output());
+  }
+}
+
+}  // namespace
+}  // namespace window_test
