@@ -47,7 +47,7 @@ std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
 #endif
 #if GLYPHCRAFT_TERMINAL_FRONT
   if (front == "terminal" || (front.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
-    return std::make_unique<TerminalFront>(machine);
+    return std::make_unique<TerminalFront>(machine, OpenHostSound());
   }
 #endif
   if (!front.empty()) throw FrontError{"the " + front + " front is not part of this build", 1};

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
 #include <cstring>
 
@@ -16,7 +15,8 @@
 
 namespace platform {
 
-TerminalFront::TerminalFront(Machine& machine) : machine_(machine) {
+TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
+    : machine_(machine), sound_(std::move(sound)) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw FrontError{"the terminal front needs standard input and output to be a terminal", 1};
   }
@@ -30,10 +30,12 @@ TerminalFront::TerminalFront(Machine& machine) : machine_(machine) {
 
 TerminalFront::~TerminalFront() { Finish(); }
 
-uint64_t TerminalFront::NowMs() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - start_)
-                                   .count());
+void TerminalFront::ToneOn(uint32_t hz) {
+  if (sound_) sound_->ToneOn(hz);
+}
+
+void TerminalFront::ToneOff() {
+  if (sound_) sound_->ToneOff();
 }
 
 void TerminalFront::Poll() {
@@ -86,10 +88,10 @@ void TerminalFront::Delay(uint32_t ms) {
 void TerminalFront::Finish() {
   if (finished_) return;
   finished_ = true;
+  sound_.reset();
   screen_->Stop();
   session_->End();
-  std::fwrite(host_text_.data(), 1, host_text_.size(), stdout);
-  std::fflush(stdout);
+  WriteHostText(host_text_);
 }
 
 void TerminalFront::CheckSignals() {

@@ -4,7 +4,6 @@
 // take new letter shapes); keys and the mouse come through the terminal's own sequences and
 // reports. Whatever way the program ends, the terminal is left as it was found, and the console's
 // line output (" Font Name: …", error messages) is printed on the shell's screen afterwards.
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +11,8 @@
 
 #include "platform/adapter.h"
 #include "platform/front.h"
+#include "platform/fronts/host_sound.h"
+#include "platform/fronts/real_host.h"
 #include "platform/fronts/terminal_input.h"
 
 namespace platform {
@@ -28,14 +29,17 @@ class TerminalFront : public Front {
   static constexpr int kPollsBeforeSleep = 50;
 
   // A FrontError when standard input and output are not a terminal or curses does not know it.
-  explicit TerminalFront(Machine& machine);
+  // `sound` may be empty: the tones then reach only the trace.
+  TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound);
   ~TerminalFront() override;
 
-  uint64_t NowMs() override;
+  uint64_t NowMs() override { return clock_.NowMs(); }
   void Poll() override;
   void PollFoundNothing() override;
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
+  void ToneOn(uint32_t hz) override;
+  void ToneOff() override;
   void HostText(std::string_view text) override { host_text_ += text; }
   void Finish() override;
 
@@ -55,7 +59,8 @@ class TerminalFront : public Front {
   void Sleep(uint64_t timeout_ms);
 
   Machine& machine_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::unique_ptr<HostSound> sound_;
+  RealClock clock_;
   std::unique_ptr<TerminalSession> session_;
   std::unique_ptr<TerminalScreen> screen_;
   TerminalInput input_;

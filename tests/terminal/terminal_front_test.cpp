@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +202,37 @@ TEST_F(GlyphcraftInTerminal, QuitLeavesTheTerminalAsFoundWithTheFontName) {
   EXPECT_EQ(*pane.ExitCode(), 0);
   EXPECT_NE(pane.Capture(false).find(" Font Name: NONAME"), std::string::npos) << pane.Capture(false);
   ExpectTerminalAsFound(pane);
+}
+
+TEST_F(GlyphcraftInTerminal, TonesSoundThroughSdlAudio) {
+  // SDL's disk driver writes the samples (16 bits, 48 kHz) to a file.
+  test_support::TempDir sound;
+  PaneSetup setup;
+  setup.env = {"GLYPHCRAFT_SOUND=on", "SDL_AUDIODRIVER=disk",
+               "SDL_DISKAUDIOFILE=" + sound.File("samples.raw")};
+  TmuxPane pane(setup);
+  ASSERT_TRUE(Started(pane));
+  pane.Keys("F10");  // the quit dialog opens with the low tone, 800 Hz for 30 ms
+  ASSERT_TRUE(WaitUntil([&] { return pane.Capture(false).find("Are you sure") != std::string::npos; }));
+  pane.Keys("Enter");
+  ASSERT_TRUE(WaitUntil([&] { return pane.ExitCode().has_value(); }));
+  std::string data = test_support::ReadFile(sound.File("samples.raw"));
+  std::vector<int16_t> samples(data.size() / 2);
+  std::memcpy(samples.data(), data.data(), samples.size() * 2);
+  // The longest stretch of sound, and its frequency from the square wave's level changes.
+  size_t longest = 0, longest_changes = 0;
+  for (size_t at = 0; at < samples.size();) {
+    size_t start = at, changes = 0;
+    while (at < samples.size() && samples[at] != 0) {
+      if (at > start && (samples[at] > 0) != (samples[at - 1] > 0)) ++changes;
+      ++at;
+    }
+    if (at - start > longest) longest = at - start, longest_changes = changes;
+    if (at == start) ++at;
+  }
+  double seconds = static_cast<double>(longest) / 48000;
+  EXPECT_GT(seconds * 1000, 20) << "a tone of 30 ms";
+  EXPECT_NEAR(seconds > 0 ? longest_changes / 2.0 / seconds : 0, 800, 50);
 }
 
 TEST_F(GlyphcraftInTerminal, SignalsEndTheProgramAndLeaveTheTerminalAsFound) {
