@@ -3,8 +3,6 @@
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
-
 namespace platform {
 namespace {
 
@@ -222,19 +220,17 @@ TerminalInput::Step TerminalInput::DecodeOne(size_t& at, std::vector<TerminalEve
     ++at;
     return Step::kDone;
   }
-  if (at + extra >= pending_.size()) return Step::kNeedMore;
-  char32_t code_point = lead & (0x3F >> extra);
   for (size_t i = 1; i <= extra; ++i) {
-    uint8_t next = static_cast<uint8_t>(pending_[at + i]);
-    if ((next & 0xC0) != 0x80) {
-      at += i;  // malformed: skip to the byte that broke it
+    if (at + i >= pending_.size()) return Step::kNeedMore;
+    if ((static_cast<uint8_t>(pending_[at + i]) & 0xC0) != 0x80) {
+      at += i;  // malformed: read on from the byte that broke it
       return Step::kDone;
     }
-    code_point = code_point << 6 | (next & 0x3F);
   }
+  std::vector<KeyPair> pairs;
+  PairsForText(std::string_view(pending_).substr(at, extra + 1), pairs);
+  for (KeyPair pair : pairs) events.push_back({TerminalEvent::Kind::kKey, pair});
   at += extra + 1;
-  int code = Cp437FromUnicode(code_point);
-  if (code > 0) events.push_back({TerminalEvent::Kind::kKey, {static_cast<uint8_t>(code), 0}});
   return Step::kDone;
 }
 

@@ -168,7 +168,8 @@ TEST(TerminalInput, WhatIsNoKeyGivesNothing) {
         "\xff", "\x80"}) {
     EXPECT_EQ(Describe(Decode(bytes)), "") << Printable(bytes);
   }
-  // After an unknown sequence the next key still comes through.
+  // After an unknown sequence, or a broken character, the next key still comes through.
+  EXPECT_EQ(Describe(Decode("\xe2" "ab")), Describe({Key(97, 30), Key(98, 48)}));
   EXPECT_EQ(Describe(Decode("\x1b[1;9Zx\x1b[123;45;6qy")), Describe({Key(0, 15), Key(120, 45), Key(121, 21)}));
 }
 
