@@ -12,7 +12,9 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -28,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Glyphcraft running in its window at scale 1 on an Xvfb of its own.
+// Glyphcraft running in its window at `scale` on an Xvfb of its own.
 struct RunningEditor {
   test_support::TempDir dir;
   window_test::XServer server;
@@ -37,7 +39,7 @@ struct RunningEditor {
   unsigned long window = 0;
   std::string error;
 
-  RunningEditor() {
+  explicit RunningEditor(int scale) {
     std::string program = test_support::ProgramPath("glyphcraft");
     if (!test_support::FileExists(program)) {
       error = "build/glyphcraft is not built";
@@ -49,7 +51,7 @@ struct RunningEditor {
     }
     editor = std::make_unique<window_test::WindowProcess>(
         program, std::vector<std::string>{}, server.display(), dir.File("adapter"),
-        dir.File("output"), window_test::Settings{{"GLYPHCRAFT_SCALE", "1"}});
+        dir.File("output"), window_test::Settings{{"GLYPHCRAFT_SCALE", std::to_string(scale)}});
     client = std::make_unique<window_test::XClient>(server.display());
     window = client->WaitForWindow("Glyphcraft");
     if (window == 0) {
@@ -80,7 +82,7 @@ long ProcessorTicks(pid_t pid) {
 }
 
 void BM_IdleEditorProcessorTime(benchmark::State& state) {
-  RunningEditor editor;
+  RunningEditor editor(2);
   if (!editor.error.empty()) {
     state.SkipWithError(editor.error.c_str());
     return;
@@ -104,21 +106,20 @@ BENCHMARK(BM_IdleEditorProcessorTime)->Iterations(1)->UseManualTime()->Unit(benc
 // headers are not needed for one function.
 using FakeKeyEvent = int (*)(Display*, unsigned int, int, unsigned long);
 
-// The window's frames through MIT-SHM.
+// A part of the window's frames through MIT-SHM.
 class FrameReader {
  public:
-  FrameReader(Display* display, Window window, int width, int height)
-      : display_(display), window_(window) {
+  FrameReader(Display* display, Window window, int x, int y, int width, int height)
+      : display_(display), window_(window), x_(x), y_(y) {
     image_ = XShmCreateImage(display, DefaultVisual(display, DefaultScreen(display)),
                              static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display))),
                              ZPixmap, nullptr, &segment_, static_cast<unsigned>(width),
                              static_cast<unsigned>(height));
-    segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image_->bytes_per_line) * height,
-                            IPC_CREAT | 0600);
+    bytes_ = static_cast<size_t>(image_->bytes_per_line) * height;
+    segment_.shmid = shmget(IPC_PRIVATE, bytes_, IPC_CREAT | 0600);
     segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
     segment_.readOnly = False;
     XShmAttach(display, &segment_);
-    bytes_ = static_cast<size_t>(image_->bytes_per_line) * height;
   }
   ~FrameReader() {
     XShmDetach(display_, &segment_);
@@ -128,20 +129,48 @@ class FrameReader {
     XDestroyImage(image_);
   }
   std::vector<char> Read() {
-    XShmGetImage(display_, window_, image_, 0, 0, AllPlanes);
+    XShmGetImage(display_, window_, image_, x_, y_, AllPlanes);
     return std::vector<char>(image_->data, image_->data + bytes_);
   }
+  // Whether the part looks different from `frame` now.
+  bool DiffersFrom(const std::vector<char>& frame) {
+    XShmGetImage(display_, window_, image_, x_, y_, AllPlanes);
+    return std::memcmp(image_->data, frame.data(), bytes_) != 0;
+  }
+  int pixels_per_line() const { return image_->bytes_per_line / 4; }
 
  private:
   Display* display_;
   Window window_;
+  int x_, y_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   size_t bytes_ = 0;
 };
 
+// The part's picture once it has not changed for 100 ms: a key's tone and repaint are over.
+std::vector<char> Settled(FrameReader& frames) {
+  std::vector<char> frame = frames.Read();
+  for (auto still_since = Clock::now(); Clock::now() - still_since < std::chrono::milliseconds(100);) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::vector<char> now = frames.Read();
+    if (now != frame) {
+      frame = now;
+      still_since = Clock::now();
+    }
+  }
+  return frame;
+}
+
+void PressKey(FakeKeyEvent fake_key, Display* display, unsigned int key) {
+  fake_key(display, key, True, 0);
+  fake_key(display, key, False, 0);
+  XFlush(display);
+}
+
+// The argument is the window's scale.
 void BM_KeyToChangedFrame(benchmark::State& state) {
-  RunningEditor editor;
+  RunningEditor editor(static_cast<int>(state.range(0)));
   if (!editor.error.empty()) {
     state.SkipWithError(editor.error.c_str());
     return;
@@ -153,43 +182,56 @@ void BM_KeyToChangedFrame(benchmark::State& state) {
     state.SkipWithError("no XTest or MIT-SHM");
     return;
   }
+  // Right and Left move the grid cursor, and each changes the screen. Once untimed, to find the
+  // part of the window they change: the timed presses look at that part only, so that looking
+  // stays far quicker than what it measures.
+  const unsigned int keys[2] = {XKeysymToKeycode(display, XK_Right), XKeysymToKeycode(display, XK_Left)};
   int width = 0, height = 0;
   editor.client->Size(editor.window, width, height);
-  auto reader = std::make_unique<FrameReader>(display, editor.window, width, height);
+  int left = width, top = height, right = -1, bottom = -1;
+  {
+    FrameReader whole(display, editor.window, 0, 0, width, height);
+    for (unsigned int key : keys) {
+      std::vector<char> before = Settled(whole);
+      PressKey(fake_key, display, key);
+      std::vector<char> after = Settled(whole);
+      const uint32_t* a = reinterpret_cast<const uint32_t*>(before.data());
+      const uint32_t* b = reinterpret_cast<const uint32_t*>(after.data());
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          size_t at = static_cast<size_t>(y) * whole.pixels_per_line() + x;
+          if (a[at] == b[at]) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+  }
+  if (right < 0) {
+    state.SkipWithError("the keys change nothing on the screen");
+    return;
+  }
+  auto reader = std::make_unique<FrameReader>(display, editor.window, left, top, right - left + 1,
+                                              bottom - top + 1);
   FrameReader& frames = *reader;
-  // Right and Left move the grid cursor, and each changes the screen.
-  const unsigned int keys[2] = {XKeysymToKeycode(display, XK_Right), XKeysymToKeycode(display, XK_Left)};
   int next = 0;
   double worst_ms = 0, total_ms = 0;
   int count = 0;
   for (auto _ : state) {
-    // Wait until the screen is still for 100 ms: the last key's tone and repaint are over.
-    std::vector<char> before = frames.Read();
-    for (auto still_since = Clock::now(); Clock::now() - still_since < std::chrono::milliseconds(100);) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::vector<char> now = frames.Read();
-      if (now != before) {
-        before = now;
-        still_since = Clock::now();
-      }
-    }
-    const unsigned int key = keys[next];
-    next = 1 - next;
+    std::vector<char> before = Settled(frames);
     auto sent = Clock::now();
-    fake_key(display, key, True, 0);
-    fake_key(display, key, False, 0);
-    XFlush(display);
+    PressKey(fake_key, display, keys[next]);
+    next = 1 - next;
     double ms = 0;
-    for (;;) {
-      if (frames.Read() != before) {
-        ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
-        break;
-      }
+    while (!frames.DiffersFrom(before)) {
       if (Clock::now() - sent > std::chrono::seconds(2)) {
         state.SkipWithError("the key changed nothing on the screen");
         break;
       }
     }
+    ms = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
     state.SetIterationTime(ms / 1000);
     worst_ms = std::max(worst_ms, ms);
     total_ms += ms;
@@ -201,6 +243,6 @@ void BM_KeyToChangedFrame(benchmark::State& state) {
   XCloseDisplay(display);
   dlclose(xtest);
 }
-BENCHMARK(BM_KeyToChangedFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToChangedFrame)->Arg(1)->Arg(2)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -68,9 +68,18 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw FrontError{std::string("cannot open a window: ") + SDL_GetError(), 1};
   }
+  // Where no display answers, SDL would settle for a window nobody sees.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* display = std::getenv("DISPLAY");
+    throw FrontError{std::string("cannot open a window: no display answers at DISPLAY=") +
+                         (display != nullptr ? display : ""),
+                     1};
+  }
   // X11's own framebuffer takes updates of a few rows; the framebuffer SDL would make of an
   // OpenGL texture always sends the whole window.
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+  if (driver == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   const int height = PictureHeight(settings_);

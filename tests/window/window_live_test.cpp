@@ -57,6 +57,12 @@ TEST_F(WindowLive, ShowDrawsWhatOtherProgramsPutIntoTheAdapter) {
   EXPECT_EQ(process().WaitForExit(0), -1) << "vgactl show is still running";
 }
 
+TEST_F(WindowLive, WithoutADisplayTheWindowFrontSaysSo) {
+  WindowProcess probe(WINDOW_PROBE, {}, ":9999", adapter(), output());
+  EXPECT_EQ(probe.WaitForExit(10000), 1);
+  EXPECT_NE(ReadText(output()).find("cannot open a window"), std::string::npos) << ReadText(output());
+}
+
 TEST_F(WindowLive, TheCloseButtonClosesShow) {
   unsigned long window = Start(test_support::ProgramPath("vgactl"), {"show"}, {}, "Glyphcraft adapter");
   ASSERT_NE(window, 0u);

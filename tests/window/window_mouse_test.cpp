@@ -43,6 +43,17 @@ TEST_F(WindowMouse, ThePointersCellFollowsTheScaleAndOffsetOfThePicture) {
   }
 }
 
+TEST_F(WindowMouse, TheHostPointerGivesWayToTheMouseCursorOverThePicture) {
+  unsigned long window = StartProbe();
+  ASSERT_NE(window, 0u);
+  x().Resize(window, 1600, 1000);
+  ExpectWindowSize(window, 1600, 1000);
+  x().MovePointer(window, 800, 500);
+  EXPECT_TRUE(Eventually([&] { return !x().PointerShows(); })) << "over the picture";
+  x().MovePointer(window, 10, 500);
+  EXPECT_TRUE(Eventually([&] { return x().PointerShows(); })) << "over the black border";
+}
+
 TEST_F(WindowMouse, ButtonsAreTheDriversBits) {
   unsigned long window = StartProbe();
   ASSERT_NE(window, 0u);

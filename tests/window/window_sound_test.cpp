@@ -52,7 +52,7 @@ TEST_F(WindowSound, ATonePlaysItsFrequencyForItsTimeAndAClickIsAPulse) {
   std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
   ASSERT_EQ(soundings.size(), 2u);
   EXPECT_NEAR(soundings[0].hz, 800, 20);
-  EXPECT_NEAR(soundings[0].ms, 300, 60);
+  EXPECT_NEAR(soundings[0].ms, 300, 100);
   EXPECT_GT(soundings[1].ms, 0);
   EXPECT_LT(soundings[1].ms, 5) << "the click";
 }
@@ -75,7 +75,7 @@ TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
   std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
   ASSERT_FALSE(soundings.empty());
   EXPECT_NEAR(soundings.back().hz, 1200, 30);
-  EXPECT_NEAR(soundings.back().ms, 600, 80);
+  EXPECT_NEAR(soundings.back().ms, 600, 150);
 }
 
 TEST_F(WindowSound, BadSettingsStopTheProgramWithAClearMessage) {

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -274,6 +275,19 @@ void XClient::Focus(unsigned long window) {
 void XClient::MovePointer(unsigned long window, int x, int y) {
   XWarpPointer(display_, None, window, 0, 0, 0, 0, x, y);
   XSync(display_, False);
+}
+
+bool XClient::PointerShows() {
+  int event_base = 0, error_base = 0;
+  if (!XFixesQueryExtension(display_, &event_base, &error_base)) return true;
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display_);
+  if (cursor == nullptr) return true;
+  bool shows = false;
+  for (int i = 0; i < cursor->width * cursor->height && !shows; ++i) {
+    shows = (cursor->pixels[i] >> 24) != 0;  // any dot that is not transparent
+  }
+  XFree(cursor);
+  return shows;
 }
 
 void XClient::AskToClose(unsigned long window) {

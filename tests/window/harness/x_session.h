@@ -91,6 +91,9 @@ class XClient {
   void Focus(unsigned long window);
   // Moves the host pointer to a point of the window, as the user moving the mouse would.
   void MovePointer(unsigned long window, int x, int y);
+  // Whether the X server draws a pointer where the host pointer is now: false over a window
+  // that made its pointer blank.
+  bool PointerShows();
   // What a window manager sends when the user clicks the close button.
   void AskToClose(unsigned long window);
 
