@@ -65,9 +65,14 @@ class TerminalFront : public ::testing::Test {
     }
   }
 
-  // Waits for the program to have drawn its main screen.
+  // Waits for the program to be in its main loop: the main screen is drawn and the first mouse
+  // poll has written the mouse's cell on the status line. Keys sent before that open a dialog
+  // over a status line that has no mouse fields yet, unlike the script front's picture.
   static bool Started(const TmuxPane& pane) {
-    return WaitUntil([&] { return pane.Capture(false).find("Glyphcraft") != std::string::npos; });
+    return WaitUntil([&] {
+      std::string screen = pane.Capture(false);
+      return screen.find("Glyphcraft") != std::string::npos && screen.find("1/ 1") != std::string::npos;
+    });
   }
 
   // The terminal once the program has ended: the shell's screen, modes and cursor as found.
