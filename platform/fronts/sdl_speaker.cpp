@@ -2,66 +2,119 @@
 
 #include <SDL.h>
 
-#include <atomic>
-#include <mutex>
+#include <algorithm>
+#include <chrono>
+#include <deque>
 
 namespace platform {
 namespace {
 
 constexpr int kSampleRate = 48000;
-// About 10 ms a buffer: a tone starts and stops within a buffer of when the program says.
-constexpr int kBufferSamples = 512;
+// 10 ms a buffer: about the delay from the program's call to the sound.
+constexpr int kBufferSamples = 480;
 constexpr int16_t kAmplitude = 3000;
-// A tone switched off before the callback saw it still moves the cone out for this long: the
-// click of the real speaker.
-constexpr int kClickSamples = kSampleRate / 1000;
+// A tone switched off at once still moves the cone out for this long: the speaker's click.
+constexpr int64_t kClickSamples = kSampleRate / 1000;
+// At the end, how long the stream may take to reach the program's last call, and how long the
+// device is given to play its last buffers.
+constexpr int kDrainMs = 200;
+constexpr int kDeviceLatencyMs = 30;
 // The device rests this long after the last tone ended.
 constexpr uint32_t kRestAfterMs = 250;
 
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
+// The program's calls reach the audio thread as timed events. The thread places each one in
+// the stream as far after the one before as it came, so a tone lasts what the program said to
+// the sample, whatever buffer it falls in. SDL holds the device's lock while the thread fills a
+// buffer; the program's side takes the same lock.
 struct SdlSpeaker::Wave {
-  std::mutex lock;  // the tone's frequency against the rest timer
-  std::atomic<uint32_t> hz{0};
-  std::atomic<uint32_t> last_hz{0};
-  std::atomic<uint32_t> starts{0};
+  struct Event {
+    uint32_t hz = 0;  // 0: off
+    int64_t at_us = 0;
+    int64_t at_sample = -1;  // its place in the stream, once the audio thread has seen it
+  };
+  std::deque<Event> events;
+  uint32_t hz = 0;  // as the program last said
   uint32_t device = 0;
   // The audio thread's own.
-  uint32_t seen_starts = 0;
+  int64_t samples_done = 0;  // samples of the stream so far
+  bool anchored = false;     // whether `anchor_*` map event times to stream samples
+  int64_t anchor_us = 0, anchor_sample = 0;
+  uint32_t sounding_hz = 0;
+  int64_t started_sample = 0;
   double phase = 0;  // the part of a period gone, 0 to 1
-  int pulse_left = 0;
 };
 
 namespace {
 
-void FillBuffer(void* user, Uint8* stream, int bytes) {
-  SdlSpeaker::Wave& wave = *static_cast<SdlSpeaker::Wave*>(user);
-  int16_t* out = reinterpret_cast<int16_t*>(stream);
-  const int count = bytes / static_cast<int>(sizeof(int16_t));
-  const uint32_t starts = wave.starts.load();
-  if (starts != wave.seen_starts) {
-    wave.seen_starts = starts;
-    wave.phase = 0;
-    wave.pulse_left = kClickSamples;
-  }
-  const uint32_t hz = wave.hz.load();
-  const double step = static_cast<double>(hz != 0 ? hz : wave.last_hz.load()) / kSampleRate;
-  for (int i = 0; i < count; ++i) {
-    if (hz == 0 && wave.pulse_left == 0) {
+void Fill(SdlSpeaker::Wave& wave, int16_t* out, int64_t from, int64_t to) {
+  const double step = static_cast<double>(wave.sounding_hz) / kSampleRate;
+  for (int64_t i = from; i < to; ++i) {
+    if (wave.sounding_hz == 0) {
       out[i] = 0;
       continue;
     }
     out[i] = wave.phase < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
     wave.phase += step;
     if (wave.phase >= 1) wave.phase -= 1;
-    if (wave.pulse_left > 0) --wave.pulse_left;
   }
+}
+
+void FillBuffer(void* user, Uint8* stream, int bytes) {
+  SdlSpeaker::Wave& wave = *static_cast<SdlSpeaker::Wave*>(user);
+  int16_t* out = reinterpret_cast<int16_t*>(stream);
+  const int64_t count = bytes / static_cast<int>(sizeof(int16_t));
+  const int64_t start = wave.samples_done;
+  int64_t done = 0;
+  while (!wave.events.empty()) {
+    SdlSpeaker::Wave::Event& event = wave.events.front();
+    if (event.at_sample < 0) {
+      // A tone out of silence sounds from the next buffer on, so that the calls after it, which
+      // come while it plays, are still ahead of the stream when their buffer is filled. The
+      // calls that follow keep their distance from it.
+      const int64_t kept =
+          wave.anchor_sample + (event.at_us - wave.anchor_us) * kSampleRate / 1000000;
+      const bool out_of_silence = event.hz != 0 && wave.sounding_hz == 0;
+      int64_t at = kept;
+      if (!wave.anchored || out_of_silence || at > start + 8 * count) at = start + count;
+      at = std::max(at, start + done);  // behind the stream after all: at once
+      if (!wave.anchored || at != kept) {
+        wave.anchored = true;
+        wave.anchor_us = event.at_us;
+        wave.anchor_sample = at;
+      }
+      if (event.hz == 0) at = std::max(at, wave.started_sample + kClickSamples);
+      event.at_sample = at;
+    }
+    if (event.at_sample >= start + count) break;
+    Fill(wave, out, done, event.at_sample - start);
+    done = event.at_sample - start;
+    wave.sounding_hz = event.hz;
+    if (event.hz != 0) {
+      wave.started_sample = event.at_sample;
+      wave.phase = 0;
+    }
+    wave.events.pop_front();
+  }
+  Fill(wave, out, done, count);
+  wave.samples_done += count;
 }
 
 Uint32 Rest(Uint32 /*interval*/, void* user) {
   SdlSpeaker::Wave& wave = *static_cast<SdlSpeaker::Wave*>(user);
-  std::lock_guard<std::mutex> hold(wave.lock);
-  if (wave.hz.load() == 0) SDL_PauseAudioDevice(wave.device, 1);
+  SDL_LockAudioDevice(wave.device);
+  if (wave.hz == 0 && wave.events.empty()) {
+    SDL_PauseAudioDevice(wave.device, 1);
+    wave.anchored = false;
+  }
+  SDL_UnlockAudioDevice(wave.device);
   return 0;
 }
 
@@ -92,6 +145,16 @@ SdlSpeaker::SdlSpeaker(uint32_t device, std::unique_ptr<Wave> wave)
 
 SdlSpeaker::~SdlSpeaker() {
   if (rest_timer_ != 0) SDL_RemoveTimer(rest_timer_);
+  // The process may end right after a tone: let the stream reach the last call, and the device
+  // play what it holds, before it closes.
+  for (int waited_ms = 0; waited_ms < kDrainMs; waited_ms += 5) {
+    SDL_LockAudioDevice(device_);
+    const bool drained = wave_->events.empty() || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING;
+    SDL_UnlockAudioDevice(device_);
+    if (drained) break;
+    SDL_Delay(5);
+  }
+  SDL_Delay(kDeviceLatencyMs);
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
 }
@@ -101,15 +164,18 @@ void SdlSpeaker::ToneOn(uint32_t hz) {
     SDL_RemoveTimer(rest_timer_);
     rest_timer_ = 0;
   }
-  std::lock_guard<std::mutex> hold(wave_->lock);
-  wave_->last_hz = hz;
+  SDL_LockAudioDevice(device_);
   wave_->hz = hz;
-  ++wave_->starts;
+  wave_->events.push_back({hz, NowUs(), -1});
   SDL_PauseAudioDevice(device_, 0);
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlSpeaker::ToneOff() {
+  SDL_LockAudioDevice(device_);
   wave_->hz = 0;
+  wave_->events.push_back({0, NowUs(), -1});
+  SDL_UnlockAudioDevice(device_);
   if (rest_timer_ != 0) SDL_RemoveTimer(rest_timer_);
   rest_timer_ = SDL_AddTimer(kRestAfterMs, Rest, wave_.get());
 }

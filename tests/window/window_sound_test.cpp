@@ -46,15 +46,20 @@ class WindowSound : public WindowTest {
   }
 };
 
-TEST_F(WindowSound, ATonePlaysItsFrequencyForItsTimeAndAClickIsAPulse) {
+TEST_F(WindowSound, TonesPlayTheirFrequencyForTheirTimeAndAClickIsAPulse) {
   Start(WINDOW_PROBE, {"tone"}, DiskAudio());
   ASSERT_EQ(process().WaitForExit(10000), 0) << ReadText(output());
   std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
-  ASSERT_EQ(soundings.size(), 2u);
+  ASSERT_EQ(soundings.size(), 3u);
+  // A tone is never shorter than the program said; a busy machine may make its delay longer.
   EXPECT_NEAR(soundings[0].hz, 800, 20);
-  EXPECT_NEAR(soundings[0].ms, 300, 100);
+  EXPECT_GE(soundings[0].ms, 297);
+  EXPECT_LE(soundings[0].ms, 340);
   EXPECT_GT(soundings[1].ms, 0);
   EXPECT_LT(soundings[1].ms, 5) << "the click";
+  EXPECT_NEAR(soundings[2].hz, 1300, 40);
+  EXPECT_GE(soundings[2].ms, 29) << "a signal lasts its 30 ms, whatever the buffers";
+  EXPECT_LE(soundings[2].ms, 45);
 }
 
 TEST_F(WindowSound, SoundOffOpensNoDevice) {
@@ -75,7 +80,8 @@ TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
   std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
   ASSERT_FALSE(soundings.empty());
   EXPECT_NEAR(soundings.back().hz, 1200, 30);
-  EXPECT_NEAR(soundings.back().ms, 600, 150);
+  EXPECT_GE(soundings.back().ms, 597) << "all of it, though the process ends right after";
+  EXPECT_LE(soundings.back().ms, 650);
 }
 
 TEST_F(WindowSound, BadSettingsStopTheProgramWithAClearMessage) {

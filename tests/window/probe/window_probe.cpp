@@ -4,7 +4,7 @@
 //   window_probe          echoes keys and the mouse
 //   window_probe blink    also shows a blinking word and the hardware cursor
 //   window_probe mouse    also sets the mouse to cell (41, 13) when it reads the key p
-//   window_probe tone     sounds 800 Hz for 300 ms and a click, then ends
+//   window_probe tone     sounds 800 Hz for 300 ms, a click and 1300 Hz for 30 ms, then ends
 #include <cstdio>
 #include <string>
 
@@ -33,6 +33,10 @@ void Probe() {
     pc::NoSound();
     pc::Delay(200);
     pc::Sound(30);
+    pc::NoSound();
+    pc::Delay(200);
+    pc::Sound(1300);
+    pc::Delay(30);
     pc::NoSound();
     pc::Delay(300);
     return;
