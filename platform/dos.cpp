@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -226,8 +227,25 @@ int Dos::Open(std::string_view name, OpenMode mode, DosFile& file) {
   return OpenRegular(where.path, flags, file);
 }
 
+size_t Dos::BytesBeforeFault(bool writing, size_t count) {
+  bool counted = writing ? fault_plan_.fault == DosFault::kShortWrite ||
+                               fault_plan_.fault == DosFault::kFullDisk
+                         : fault_plan_.fault == DosFault::kShortRead;
+  if (!counted) return count;
+  uint64_t left = fault_plan_.after > fault_progress_ ? fault_plan_.after - fault_progress_ : 0;
+  size_t allowed = static_cast<size_t>(std::min<uint64_t>(count, left));
+  fault_progress_ += allowed;
+  return allowed;
+}
+
+bool Dos::CallFails(DosFault fault) {
+  if (fault_plan_.fault != fault) return false;
+  return ++fault_progress_ > fault_plan_.after;
+}
+
 int Dos::Read(DosFile& file, void* buffer, size_t count, size_t& done) {
   done = 0;
+  count = BytesBeforeFault(false, count);
   while (done < count) {
     ssize_t got = read(file.fd, static_cast<char*>(buffer) + done, count - done);
     if (got < 0 && errno == EINTR) continue;
@@ -240,13 +258,15 @@ int Dos::Read(DosFile& file, void* buffer, size_t count, size_t& done) {
 
 int Dos::Write(DosFile& file, const void* buffer, size_t count, size_t& done) {
   done = 0;
-  while (done < count) {
-    ssize_t put = write(file.fd, static_cast<const char*>(buffer) + done, count - done);
+  size_t storable = BytesBeforeFault(true, count);
+  while (done < storable) {
+    ssize_t put = write(file.fd, static_cast<const char*>(buffer) + done, storable - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return kDiskWriteError;
     done += static_cast<size_t>(put);
   }
-  return kNone;
+  bool disk_full = storable < count && fault_plan_.fault == DosFault::kFullDisk;
+  return disk_full ? kDiskWriteError : kNone;
 }
 
 int Dos::ReadRecord(DosFile& file, void* buffer, size_t count) {
@@ -264,6 +284,7 @@ int Dos::WriteRecord(DosFile& file, const void* buffer, size_t count) {
 int Dos::Close(DosFile& file) {
   if (!file.is_open()) return kNone;
   int result = close(file.fd);
+  if (CallFails(DosFault::kFailingClose)) result = -1;
   file.fd = -1;
   if (!file.replacement_path.empty()) {
     unlink(file.replacement_path.c_str());
@@ -314,9 +335,10 @@ int Dos::CreateReplacement(std::string_view name, DosFile& file) {
 int Dos::CommitReplacement(DosFile& file) {
   if (!file.is_open() || file.replacement_path.empty()) return kDiskWriteError;
   bool complete = fsync(file.fd) == 0;
-  complete = close(file.fd) == 0 && complete;
+  complete = close(file.fd) == 0 && !CallFails(DosFault::kFailingClose) && complete;
   file.fd = -1;
-  complete = complete && rename(file.replacement_path.c_str(), file.replaced_path.c_str()) == 0;
+  complete = complete && !CallFails(DosFault::kFailingRename) &&
+             rename(file.replacement_path.c_str(), file.replaced_path.c_str()) == 0;
   if (complete) {
     // The rename itself reaches the disk with the folder.
     size_t slash = file.replaced_path.rfind('/');

@@ -55,8 +55,31 @@ struct SearchRec {
   std::shared_ptr<DirectoryScan> scan;
 };
 
+// A failure of the host's file services, for the tests of what the programs do when one
+// happens. Only C++ code sets it, through Dos::SetFaultPlan; no setting, argument or file of the
+// programs reaches it.
+enum class DosFault {
+  kNone,
+  kShortWrite,     // a write past byte `after` stores only the bytes before it and says so
+  kFullDisk,       // no byte past `after` is stored: the write fails as on a full disk
+  kFailingRename,  // every rename of a replacement after the first `after` fails
+  kFailingClose,   // every close after the first `after` fails (the file is closed all the same)
+  kShortRead,      // a read past byte `after` returns only the bytes before it, as at the end
+};
+
+struct DosFaultPlan {
+  DosFault fault = DosFault::kNone;
+  uint64_t after = 0;  // bytes (writes, reads) or calls (renames, closes) that succeed first
+};
+
 class Dos {
  public:
+  // The bytes and calls are counted from here on.
+  void SetFaultPlan(const DosFaultPlan& plan) {
+    fault_plan_ = plan;
+    fault_progress_ = 0;
+  }
+
   // Each returns 0 or a DOS error number.
   int Create(std::string_view name, DosFile& file);
   int Open(std::string_view name, OpenMode mode, DosFile& file);
@@ -83,6 +106,15 @@ class Dos {
   // `attribute_mask` admits directories (10h); files are always admitted. 18: no more entries.
   int FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& rec);
   int FindNext(SearchRec& rec);
+
+ private:
+  // How many of `count` bytes a transfer of this kind may move before the planned fault.
+  size_t BytesBeforeFault(bool writing, size_t count);
+  // Whether the planned fault makes this call fail.
+  bool CallFails(DosFault fault);
+
+  DosFaultPlan fault_plan_;
+  uint64_t fault_progress_ = 0;
 };
 
 // Whether `name` fits DOS's 8.3 form: 1 to 8 characters, optionally a dot and 1 to 3 more, all

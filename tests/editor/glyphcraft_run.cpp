@@ -19,6 +19,18 @@ void GlyphcraftRun::Start(const std::string& script, int file_size_limit_kib) {
                 "trap '' XFSZ; ulimit -f " + std::to_string(file_size_limit_kib) + "; exec \"$0\"",
                 test_support::ProgramPath("glyphcraft")};
   }
+  Run(run, script);
+}
+
+void GlyphcraftRun::StartProgram(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& script) {
+  test_support::Run run;
+  run.program = program;
+  run.args = args;
+  Run(run, script);
+}
+
+void GlyphcraftRun::Run(test_support::Run& run, const std::string& script) {
   run.cwd = dir_.path();
   run.script = script;
   run.adapter = adapter();
@@ -158,16 +170,17 @@ std::string Cells(const test_support::Dump& screen, int column, int row, int cou
 
 std::string GridCoordinates(const test_support::Dump& screen) { return Cells(screen, 15, 25, 5); }
 
-bool ButtonPressed(const test_support::Dump& screen, int n) {
-  struct Geometry {
-    int column, row, half_height, length;
-  };
-  static constexpr Geometry kButtons[12] = {
+const ButtonGeometry& MainButton(int n) {
+  static constexpr ButtonGeometry kButtons[12] = {
       {34, 23, 0, 11}, {34, 21, 0, 11}, {34, 14, 0, 11}, {34, 12, 0, 11},
       {34, 10, 0, 11}, {34, 7, 0, 11},  {34, 5, 0, 11},  {50, 11, 1, 13},
       {65, 11, 1, 13}, {65, 16, 1, 13}, {50, 21, 1, 28}, {50, 16, 1, 13},
   };
-  const Geometry& b = kButtons[n - 1];
+  return kButtons[n - 1];
+}
+
+bool ButtonPressed(const test_support::Dump& screen, int n) {
+  const ButtonGeometry& b = MainButton(n);
   return screen.Char(b.column + b.length, b.row - b.half_height) != Cp437(220);
 }
 

@@ -24,6 +24,9 @@ class GlyphcraftRun {
   // Runs the program to its end with `script`. A file size limit (in KiB, 0 for none) makes
   // every write past that size fail, as on a full disk; the adapter file must exist already.
   void Start(const std::string& script, int file_size_limit_kib = 0);
+  // Runs another program (a path, or a name in the build folder) with `args` the same way.
+  void StartProgram(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& script);
 
   int exit_code() const { return result_.exit_code; }
   const std::string& out() const { return result_.out; }
@@ -46,6 +49,8 @@ class GlyphcraftRun {
   int LowBeeps() const;
 
  private:
+  void Run(test_support::Run& run, const std::string& script);
+
   test_support::TempDir dir_;
   test_support::ProcessResult result_;
 };
@@ -81,6 +86,13 @@ std::string Cells(const test_support::Dump& screen, int column, int row, int cou
 
 // The grid cursor coordinates of the status line, columns 15 to 19 of row 25 (" 4/ 8").
 std::string GridCoordinates(const test_support::Dump& screen);
+
+// Where main-screen button n (1 to 12) is: its label starts at (column, row) and is `length`
+// cells long; its face reaches `half_height` rows above and below, its shadow one row lower.
+struct ButtonGeometry {
+  int column, row, half_height, length;
+};
+const ButtonGeometry& MainButton(int n);
 
 // Whether main-screen button n (1 to 12) is drawn pressed: its face covers the cell where the
 // released button has its lower-half-block shadow.
