@@ -1,6 +1,5 @@
 #include "platform/dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,120 +8,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
-#include <vector>
+
+#include "platform/dos_names.h"
 
 namespace platform {
-
-struct DirectoryScan {
-  DIR* dir = nullptr;
-  std::string folder;      // host path of the folder, with a trailing slash
-  std::string pattern;     // 11 characters, FCB form: name padded to 8, extension to 3
-  uint8_t attribute_mask = 0;
-  ~DirectoryScan() {
-    if (dir != nullptr) closedir(dir);
-  }
-};
-
 namespace {
 
 using namespace dos_error;
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperText(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = Upper(c);
-  return upper;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
-std::vector<std::string_view> SplitPath(std::string_view name) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    if (i == name.size() || IsSeparator(name[i])) {
-      if (i > start) parts.push_back(name.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return parts;
-}
-
-// The entry of `folder` that `part` names: the exact name when it exists, else the first entry
-// that matches it without regard to case. Empty when there is none.
-std::string FindEntry(const std::string& folder, std::string_view part) {
-  std::string exact = folder + std::string(part);
-  struct stat st {};
-  if (lstat(exact.c_str(), &st) == 0) return std::string(part);
-  if (part == "." || part == "..") return {};
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (SameIgnoringCase(entry->d_name, part)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
-struct Resolved {
-  int error = kNone;
-  std::string path;         // host path of the entry, or of the new file when !exists
-  bool exists = false;
-};
-
-// Maps a DOS name to a host path, folder by folder. A missing folder is error 3; a missing last
-// part is not an error here: `exists` says whether it was found, and `path` then holds the name
-// in upper case, as a new file gets it.
-Resolved Resolve(std::string_view name) {
-  Resolved result;
-  std::vector<std::string_view> parts = SplitPath(name);
-  if (parts.empty()) {
-    result.error = kFileNotFound;
-    return result;
-  }
-  std::string folder = !name.empty() && IsSeparator(name.front()) ? "/" : "";
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    std::string entry = FindEntry(folder, parts[i]);
-    struct stat st {};
-    if (entry.empty() || stat((folder + entry).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      result.error = kPathNotFound;
-      return result;
-    }
-    folder += entry + "/";
-  }
-  std::string last = FindEntry(folder, parts.back());
-  result.exists = !last.empty();
-  result.path = folder + (result.exists ? last : UpperText(parts.back()));
-  return result;
-}
-
-bool ReadOnly(const struct stat& st, const std::string& path) {
-  return (st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
-}
-
-int ErrorFromErrno() {
-  switch (errno) {
-    case ENOENT:
-      return kFileNotFound;
-    case ENOTDIR:
-      return kPathNotFound;
-    default:
-      return kAccessDenied;
-  }
-}
+using namespace dos_names;
 
 // Opens a host path that must stay a regular file; O_NONBLOCK keeps a FIFO put there in a race
 // from blocking, and the check after the open is made on what was really opened.
@@ -137,33 +30,6 @@ int OpenRegular(const std::string& path, int flags, DosFile& file) {
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file.fd = fd;
   return kNone;
-}
-
-// The 11-character FCB form of a short name or pattern; '*' fills its part with '?'.
-std::string FcbForm(std::string_view name) {
-  std::string fcb(11, ' ');
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  auto fill = [&fcb](std::string_view part, size_t at, size_t width) {
-    for (size_t i = 0; i < width && i < part.size(); ++i) {
-      if (part[i] == '*') {
-        for (size_t j = i; j < width; ++j) fcb[at + j] = '?';
-        return;
-      }
-      fcb[at + i] = Upper(part[i]);
-    }
-  };
-  fill(base, 0, 8);
-  fill(extension, 8, 3);
-  return fcb;
-}
-
-bool FcbMatches(const std::string& pattern, const std::string& name) {
-  for (size_t i = 0; i < 11; ++i) {
-    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -185,22 +51,6 @@ std::string_view DosErrorText(int error) {
     default:
       return "error";
   }
-}
-
-bool FitsShortName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string_view::npos && extension.empty()) return false;
-  for (std::string_view part : {base, extension}) {
-    for (char c : part) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u <= 32 || u >= 127) return false;
-      if (std::string_view("\"*+,./:;<=>?[\\]|").find(c) != std::string_view::npos) return false;
-    }
-  }
-  return true;
 }
 
 int Dos::Create(std::string_view name, DosFile& file) {
@@ -386,54 +236,6 @@ int Dos::GetAttributes(std::string_view name, uint8_t& attribute) {
     return kFileNotFound;
   }
   return kNone;
-}
-
-int Dos::FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& rec) {
-  size_t slash = pattern.find_last_of("/\\");
-  std::string folder;
-  if (slash != std::string_view::npos) {
-    std::string folder_name(pattern.substr(0, slash + 1));
-    folder_name += ".";
-    Resolved where = Resolve(folder_name);
-    if (where.error != kNone) return where.error;
-    folder = where.path.substr(0, where.path.size() - 1);
-  }
-  auto scan = std::make_shared<DirectoryScan>();
-  scan->dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (scan->dir == nullptr) return kPathNotFound;
-  scan->folder = folder;
-  scan->pattern = FcbForm(slash == std::string_view::npos ? pattern : pattern.substr(slash + 1));
-  scan->attribute_mask = attribute_mask;
-  rec.scan = std::move(scan);
-  return FindNext(rec);
-}
-
-int Dos::FindNext(SearchRec& rec) {
-  DirectoryScan* scan = rec.scan.get();
-  if (scan == nullptr) return kNoMoreFiles;
-  while (dirent* entry = readdir(scan->dir)) {
-    std::string_view name = entry->d_name;
-    if (!FitsShortName(name)) continue;
-    std::string upper = UpperText(name);
-    if (!FcbMatches(scan->pattern, FcbForm(upper))) continue;
-    std::string path = scan->folder + std::string(name);
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) continue;
-    uint8_t attribute;
-    if (S_ISREG(st.st_mode)) {
-      attribute = dos_attribute::kArchive | (ReadOnly(st, path) ? dos_attribute::kReadOnly : 0);
-    } else if (S_ISDIR(st.st_mode) && (scan->attribute_mask & dos_attribute::kDirectory) != 0) {
-      attribute = dos_attribute::kDirectory;
-    } else {
-      continue;
-    }
-    rec.name = upper;
-    rec.attribute = attribute;
-    rec.size = static_cast<uint64_t>(st.st_size);
-    return kNone;
-  }
-  rec.scan.reset();
-  return kNoMoreFiles;
 }
 
 }  // namespace platform
