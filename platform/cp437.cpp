@@ -54,6 +54,23 @@ std::string Utf8(char32_t code_point) {
   return text;
 }
 
+long DecodeUtf8(std::string_view text, size_t& at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF8 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (extra < 0 || text.size() - at < static_cast<size_t>(extra)) return -1;
+  long code_point = lead & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    const unsigned char next = static_cast<unsigned char>(text[at++]);
+    if ((next & 0xC0) != 0x80) return -1;
+    code_point = code_point << 6 | (next & 0x3F);
+  }
+  constexpr long kShortest[4] = {0, 0x80, 0x800, 0x10000};
+  bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  if (code_point < kShortest[extra] || surrogate || code_point > 0x10FFFF) return -1;
+  return code_point;
+}
+
 int Cp437FromUnicode(char32_t code_point) {
   for (int code = 1; code < 256; ++code) {
     if (kCp437ToUnicode[code] == code_point) return code;

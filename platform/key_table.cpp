@@ -93,21 +93,6 @@ constexpr std::array kKeys = {
     PcKey{"Break", {kNone, kNone, Pair(0, 0), kNone}},
 };
 
-// The next UTF-8 character of `text` at `at`, as a code point; -1 for a malformed sequence.
-long NextCodePoint(std::string_view text, size_t& at) {
-  unsigned char lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (extra < 0 || at + extra > text.size()) return -1;
-  long code_point = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    unsigned char next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return -1;
-    code_point = code_point << 6 | (next & 0x3F);
-  }
-  return code_point;
-}
-
 }  // namespace
 
 std::optional<KeyPair> KeyPairOf(const PcKey& key, Modifier modifier, bool num_lock) {
@@ -176,7 +161,7 @@ std::optional<KeyPair> KeyPairForCharacter(char c) {
 
 bool PairsForText(std::string_view text, std::vector<KeyPair>& keys) {
   for (size_t at = 0; at < text.size();) {
-    long code_point = NextCodePoint(text, at);
+    long code_point = DecodeUtf8(text, at);
     if (code_point < 0) return false;
     if (code_point < 128) {
       std::optional<KeyPair> pair = KeyPairForCharacter(static_cast<char>(code_point));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp437.h"
 #include "tools/glyphfont/font_form.h"
 
 namespace glyphfont {
@@ -71,7 +72,7 @@ std::string FontName(const std::string& path) {
 std::u32string DecodeArgument(const std::string& text, const char* what) {
   std::u32string decoded;
   for (size_t at = 0; at < text.size();) {
-    long character = DecodeUtf8(text, at);
+    long character = platform::DecodeUtf8(text, at);
     if (character < 0) throw UsageError(std::string(what) + " is not UTF-8 text");
     decoded += static_cast<char32_t>(character);
   }

@@ -61,10 +61,6 @@ struct UsageError : std::runtime_error {
 // imported font lacks.
 using Warnings = std::vector<std::string>;
 
-// The UTF-8 character at `at` as a code point, `at` moved past it; -1 for a malformed, overlong
-// or surrogate sequence.
-long DecodeUtf8(std::string_view text, size_t& at);
-
 // "'A' (65)", for messages about one character.
 std::string CharName(int code);
 

@@ -176,7 +176,7 @@ AsciiPlaces ReadUtf8Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t
         in_sequence = true;
         continue;
       }
-      long character = DecodeUtf8(text, at);
+      long character = platform::DecodeUtf8(text, at);
       if (character < 0) {
         throw Failure(path + ": the Unicode table of glyph " + std::to_string(glyph) +
                       " is not UTF-8");
