@@ -9,7 +9,8 @@
 inline constexpr uint16_t TLC_MAX = 20;
 
 // Fills slot `number`; draws nothing. Stops the program with exit code 1 unless the number is
-// 1 to TLC_MAX, column >= 1, column + label length <= 79 and row >= half_height + 1.
+// 1 to TLC_MAX, column >= 1, column + label length <= 79, row >= half_height + 1 and the bottom
+// shadow row, row + half_height + 1, is at most 25.
 void TLC_DEF(uint16_t number, uint16_t column, uint16_t row, uint16_t face_colour,
              uint16_t shadow_colour, uint16_t text_colour, uint16_t hot_colour,
              uint8_t surround_colour, uint16_t half_height, std::string_view prefix,

@@ -99,14 +99,12 @@ uint8_t CHO_BAR(uint8_t highlight_foreground, uint8_t highlight_background,
     CHO_PRT(x0, y0, index, highlight_foreground, highlight_background, normal_foreground,
             normal_background, gap, labels);
     key = pc::ReadKey();
+    // An extended key is taken whole, also by a bar with nothing to choose.
+    const uint8_t second = key == 0 ? pc::ReadKey() : 0;
     if (count == 0) continue;
-    if (key == kSpace) {
-      ++index;
-    } else if (key == 0) {
-      const uint8_t second = pc::ReadKey();
-      if (second == kLeft) --index;
-      if (second == kRight) ++index;
-    }
+    if (key == kSpace) ++index;
+    if (second == kLeft) --index;
+    if (second == kRight) ++index;
     if (index == 0) index = count;
     if (index == count + 1) index = 1;
   } while (key != kEsc && key != kEnter);

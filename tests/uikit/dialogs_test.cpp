@@ -166,6 +166,8 @@ TEST(ChoiceBar, KeysMoveTheHighlightAmongTheLabelsInUse) {
       {"key Right\nkey Esc\n", yes_no, 255, {kOff, kOn}},
       {"key Esc\n", yes_no, 255, {kOn, kOff}},
       {"key Up\nkey Down\nkey Tab\ntype yn\nkey Home\nkey Enter\n", three, 1, {kOn, kOff, kOff}},
+      // Alt+] and Alt+D give the second codes of Esc and Space: nothing.
+      {"key A-]\nkey A-d\nkey Enter\n", three, 1, {kOn, kOff, kOff}},
   };
   for (const Case& c : cases) {
     const BarRun run = RunBar(c.keys, c.labels);
@@ -197,6 +199,7 @@ TEST(ChoiceBar, DrawsAllSixLabelsButCountsOnlyUpToTheFirstEmpty) {
 TEST(ChoiceBar, WithoutLabelsOnlyEscOrEnterEndIt) {
   EXPECT_EQ(RunBar("key Right\nkey Enter\n", {"", "", "", "", "", ""}).result, 0);
   EXPECT_EQ(RunBar("key Space\nkey Esc\n", {"", "", "", "", "", ""}).result, 255);
+  EXPECT_EQ(RunBar("key A-]\nkey Enter\n", {"", "", "", "", "", ""}).result, 0);
 }
 
 }  // namespace
