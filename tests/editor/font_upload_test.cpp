@@ -86,4 +86,20 @@ TEST(FontUpload, ResetKeepsAModeOnButDrawsItsButtonReleased) {
   EXPECT_EQ(run.Shape("after.bin", 255), RowsWith({{4, 8}, {5, 8}}));
 }
 
+// Reset repaints from the state and changes none of it: the edited glyph of another character,
+// its highlight, the grid cursor, the clipboard and the font's name stay.
+TEST(FontUpload, ResetKeepsTheFontTheClipboardTheCursorsAndTheName) {
+  GlyphcraftRun run;
+  run.Start(
+      "key 6\nkey Space\nkey c\nkey Right\nkey F2\nkey C-y\ntype kept\nkey Enter\nkey Enter\n"
+      "wait 1000\ndump before.txt\nkey F5\nwait 600\ndump reset.txt\nfont reset.bin\n"
+      "key r\nkey p\nwait 600\ndump pasted.txt\n");
+  EXPECT_TRUE(editor_test::SameScreen(run.Screen("reset.txt"), run.Screen("before.txt")));
+  EXPECT_EQ(editor_test::Cells(run.Screen("reset.txt"), 66, 7, 8), "kept    ");
+  EXPECT_EQ(editor_test::GridCoordinates(run.Screen("reset.txt")), " 5/ 8");
+  EXPECT_EQ(run.Shape("reset.bin", 255), RowsWith({{4, 8}}));
+  EXPECT_EQ(editor_test::PixelLook(run.Screen("pasted.txt"), 4, 8), editor_test::Look::kSet);
+  EXPECT_EQ(run.ReadFolderFile("KEPT.SCR").size(), 12032u);
+}
+
 }  // namespace
