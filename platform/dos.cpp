@@ -32,6 +32,11 @@ int OpenRegular(const std::string& path, int flags, DosFile& file) {
   return kNone;
 }
 
+// A new file takes a name DOS allows, so that the directory search lists it again.
+bool NewNameAllowed(const Resolved& where) {
+  return FitsShortName(std::string_view(where.path).substr(where.path.rfind('/') + 1));
+}
+
 }  // namespace
 
 std::string_view DosErrorText(int error) {
@@ -56,6 +61,7 @@ std::string_view DosErrorText(int error) {
 int Dos::Create(std::string_view name, DosFile& file) {
   Resolved where = Resolve(name);
   if (where.error != kNone) return where.error;
+  if (!where.exists && !NewNameAllowed(where)) return kPathNotFound;
   if (where.exists) {
     struct stat st {};
     if (stat(where.path.c_str(), &st) != 0) return ErrorFromErrno();
@@ -147,6 +153,7 @@ int Dos::Close(DosFile& file) {
 int Dos::CreateReplacement(std::string_view name, DosFile& file) {
   Resolved where = Resolve(name);
   if (where.error != kNone) return where.error;
+  if (!where.exists && !NewNameAllowed(where)) return kPathNotFound;
   std::string target = where.path;
   struct stat old {};
   if (where.exists) {

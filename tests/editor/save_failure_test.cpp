@@ -91,4 +91,16 @@ TEST(SaveFailure, AFolderThatIsMissingIsTold) {
   EXPECT_EQ(run.FolderFiles(), Files{});
 }
 
+// The filter keeps the square brackets, which DOS allows in no name: a file the load dialog could
+// never list is not made.
+TEST(SaveFailure, ANameDosDoesNotAllowIsTold) {
+  for (const std::string name : {"a[b", "x]"}) {
+    SCOPED_TRACE(name);
+    GlyphcraftRun run;
+    run.Start(FailingSave(name));
+    ExpectToldAndNothingChanged(run, "Cannot save " + name + ".SCR: path not found");
+    EXPECT_EQ(run.FolderFiles(), Files{});
+  }
+}
+
 }  // namespace

@@ -71,6 +71,21 @@ TEST_F(DosServices, ANewFileGetsItsNameInUpperCaseAnOldOneKeepsItsName) {
   EXPECT_FALSE(test_support::FileExists("BOLD.SCR"));
 }
 
+// A new file gets only a name the search would list; an old one is found by any name.
+TEST_F(DosServices, ANewFileNeedsANameDosAllows) {
+  WriteFile("Long Name.scr", "old");
+  DosFile file;
+  for (const char* name : {"A[B.SCR", "X].SCR", "NINECHARS.SCR", "A.SCRX", "A B.SCR"}) {
+    EXPECT_EQ(dos_.Create(name, file), dos_error::kPathNotFound) << name;
+    EXPECT_EQ(dos_.CreateReplacement(name, file), dos_error::kPathNotFound) << name;
+  }
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+  ASSERT_EQ(dos_.Create("long name.SCR", file), 0);
+  dos_.Close(file);
+  EXPECT_EQ(test_support::ReadFile("Long Name.scr"), "");
+}
+
 TEST_F(DosServices, AShortRecordReadIsError100) {
   WriteFile("SHORT.SCR", std::string(200, '\1'));
   DosFile file;
