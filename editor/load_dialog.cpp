@@ -153,10 +153,11 @@ void ConfirmDelete(uint8_t index) {
   TXT_CLR(5, 3, 12, 1, " Are you sure ? ");
   uint8_t key = ReadUpperKey();
   if (key != 'Y' && key != 'A') return;
-  // The three steps are made with the error stop off; any failure is only noted.
+  // The three steps are made with the error stop off; a failure is only noted, and the steps
+  // after it are not made, so a file that cannot be opened for writing is never deleted.
   platform::DosFile file;
   bool failed = pc::FileOpen(FoundNames[index], platform::OpenMode::kReadWrite, file) != 0;
-  failed = pc::FileErase(FoundNames[index]) != 0 || failed;
+  failed = failed || pc::FileErase(FoundNames[index]) != 0;
   failed = pc::FileClose(file) != 0 || failed;
   if (!failed) return;
   for (int i = 0; i < 5; ++i) SND_HI();

@@ -181,19 +181,34 @@ TEST(LoadDialog, DeletingTheOnlyFileLeavesAnEmptyList) {
   EXPECT_EQ(Cells(run.Screen("empty.txt"), 5, 5, 16), " 0 files found !");
 }
 
+// A file that cannot be opened for writing is not deleted: a read-only one, and a link to one,
+// which would otherwise be removed while the warning says the deletion failed.
 TEST(LoadDialog, AFailedDeletionSoundsTheWarningAndTheFileStays) {
-  GlyphcraftRun run;
-  WriteFonts(run, {"KEEP.SCR"});
-  chmod(run.dir().File("KEEP.SCR").c_str(), 0444);
-  run.Start("wait 300\nkey F3\nkey d\nkey a\nwait 600\ndump again.txt\n");
-  EXPECT_EQ(run.FolderFiles(), Files{"KEEP.SCR"});
-  std::vector<std::string> tones = run.Trace("tone ");
-  std::vector<std::string> warning = {"tone 800 30"};
-  for (int i = 0; i < 5; ++i) warning.push_back("tone 1300 30");
-  warning.push_back("tone 800 30");
-  warning.push_back("tone 1300 30");
-  EXPECT_NE(std::search(tones.begin(), tones.end(), warning.begin(), warning.end()), tones.end());
-  EXPECT_EQ(Cells(run.Screen("again.txt"), 5, 5, 17), ListLine("KEEP.SCR"));
+  for (bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link ? "link" : "file");
+    GlyphcraftRun run;
+    Files files;
+    if (through_link) {
+      WriteFonts(run, {"locked"});
+      chmod(run.dir().File("locked").c_str(), 0444);
+      std::filesystem::create_symlink("locked", run.dir().File("KEEP.SCR"));
+      files = {"KEEP.SCR", "locked"};
+    } else {
+      WriteFonts(run, {"KEEP.SCR"});
+      chmod(run.dir().File("KEEP.SCR").c_str(), 0444);
+      files = {"KEEP.SCR"};
+    }
+    run.Start("wait 300\nkey F3\nkey d\nkey a\nwait 600\ndump again.txt\n");
+    EXPECT_EQ(run.FolderFiles(), files);
+    std::vector<std::string> tones = run.Trace("tone ");
+    std::vector<std::string> warning = {"tone 800 30"};
+    for (int i = 0; i < 5; ++i) warning.push_back("tone 1300 30");
+    warning.push_back("tone 800 30");
+    warning.push_back("tone 1300 30");
+    EXPECT_NE(std::search(tones.begin(), tones.end(), warning.begin(), warning.end()),
+              tones.end());
+    EXPECT_EQ(Cells(run.Screen("again.txt"), 5, 5, 17), ListLine("KEEP.SCR"));
+  }
 }
 
 TEST(LoadDialog, EnterLoadsEverySlotAndTheCurrentGlyphReplacesItsEdits) {
