@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/keyboard_commands.h"
 #include "platform/pc.h"
 #include "uikit/dialogs.h"
 #include "uikit/screen.h"
@@ -13,5 +14,5 @@ void ShowFileError(std::string_view action, std::string_view file_name, int erro
                         std::string(platform::DosErrorText(error));
   TXT_MID(11, 15, 4, message);
   TXT_MID(12, 14, 4, "Press any key");
-  if (pc::ReadKey() == 0) pc::ReadKey();
+  ReadWholeKey();
 }

@@ -152,6 +152,12 @@ uint8_t ReadUpperKey() {
   return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 32) : code;
 }
 
+uint8_t ReadWholeKey() {
+  uint8_t code = ReadUpperKey();
+  if (code == 0) pc::ReadKey();
+  return code;
+}
+
 void PollKeyboard() {
   if (!pc::KeyPressed()) return;
   PrevGridCol = GridCol;

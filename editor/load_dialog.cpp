@@ -86,9 +86,7 @@ std::string PickFontFile() {
   std::string answer;
   if (FoundCount == 0) {
     TXT_CLR(5, 5, 11, 1, " 0 files found !");
-    // Any key closes the window, an extended key with its second code: left waiting, the
-    // second code of Down (80, "P") would reach the editor as Paste over the current glyph.
-    if (pc::ReadKey() == 0) pc::ReadKey();
+    ReadWholeKey();
     answer = kNoFilesMarker;
   } else {
     CLR_SET(11, 1);
@@ -151,7 +149,7 @@ std::string PickFontFile() {
 void ConfirmDelete(uint8_t index) {
   SND_LO();
   TXT_CLR(5, 3, 12, 1, " Are you sure ? ");
-  uint8_t key = ReadUpperKey();
+  uint8_t key = ReadWholeKey();
   if (key != 'Y' && key != 'A') return;
   // The three steps are made with the error stop off; a failure is only noted, and the steps
   // after it are not made, so a file that cannot be opened for writing is never deleted.

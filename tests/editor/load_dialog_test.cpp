@@ -144,18 +144,23 @@ TEST(LoadDialog, TheSelectionKeysWrapAroundTheList) {
   }
 }
 
+// N, or an extended key, whose second code must not count as a key of the list: that of F10
+// is "D", which would ask again, so that the Y after it would delete.
 TEST(LoadDialog, DThenNDeletesNothingAndTheListStartsAgain) {
-  GlyphcraftRun run;
-  WriteFonts(run, {"A.SCR", "B.SCR", "C.SCR"});
-  run.Start("wait 300\nkey F3\nkey Down\nkey d\nwait 300\ndump question.txt\nkey n\nwait 300\n"
-            "dump again.txt\n");
-  test_support::Dump question = run.Screen("question.txt");
-  EXPECT_EQ(Cells(question, 5, 3, 16), " Are you sure ? ");
-  EXPECT_EQ(question.Attr(5, 3), 0x1C);
-  test_support::Dump again = run.Screen("again.txt");
-  EXPECT_EQ(Cells(again, 5, 3, 16), " d - delete font");
-  EXPECT_EQ(SelectedRow(again), 5);
-  EXPECT_EQ(run.FolderFiles(), (Files{"A.SCR", "B.SCR", "C.SCR"}));
+  for (const std::string answer : {"key n\n", "key F10\nkey y\n", "key A-]\n"}) {
+    SCOPED_TRACE(answer);
+    GlyphcraftRun run;
+    WriteFonts(run, {"A.SCR", "B.SCR", "C.SCR"});
+    run.Start("wait 300\nkey F3\nkey Down\nkey d\nwait 300\ndump question.txt\n" + answer +
+              "wait 300\ndump again.txt\n");
+    test_support::Dump question = run.Screen("question.txt");
+    EXPECT_EQ(Cells(question, 5, 3, 16), " Are you sure ? ");
+    EXPECT_EQ(question.Attr(5, 3), 0x1C);
+    test_support::Dump again = run.Screen("again.txt");
+    EXPECT_EQ(Cells(again, 5, 3, 16), " d - delete font");
+    EXPECT_EQ(SelectedRow(again), 5);
+    EXPECT_EQ(run.FolderFiles(), (Files{"A.SCR", "B.SCR", "C.SCR"}));
+  }
 }
 
 TEST(LoadDialog, DThenYDeletesTheSelectedFile) {
