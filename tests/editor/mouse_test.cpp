@@ -53,11 +53,12 @@ TEST(Mouse, LeftSetsAndRightClearsThePixelUnderTheMouse) {
   // Erase mode on: the mouse sets pixels all the same.
   run.Start("key e\nwait 200\n" + Click(3, 2) + "font a.bin\n" + Click(17, 17) +
             "font b.bin\ndump b.txt\n" + Click(3, 2, "right") + "font c.bin\n" +
-            Click(17, 17, "right") + "font d.bin\n");
+            Click(17, 17, "right") + "font d.bin\n" + Click(3, 2, "middle") + "font e.bin\n");
   EXPECT_EQ(run.Shape("a.bin", 255), RowsWith({{1, 1}}));
   EXPECT_EQ(run.Shape("b.bin", 255), RowsWith({{1, 1}, {8, 16}}));
   EXPECT_EQ(run.Shape("c.bin", 255), RowsWith({{8, 16}}));
   EXPECT_EQ(run.Shape("d.bin", 255), RowBytes{});
+  EXPECT_EQ(run.Shape("e.bin", 255), RowBytes{});  // the middle button paints nothing
   test_support::Dump b = run.Screen("b.txt");
   EXPECT_EQ(GridCoordinates(b), " 4/ 8");  // the grid cursor stays where it was
   EXPECT_EQ(editor_test::PixelLook(b, 8, 16), editor_test::Look::kSet);

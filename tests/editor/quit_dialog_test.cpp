@@ -65,6 +65,19 @@ TEST(QuitDialog, EnterEndsOnTheStartScreenWithTheFontName) {
   EXPECT_EQ(run.Trace("int10 01").back(), "int10 01 cx=0607");
 }
 
+// The Exit button asks as F10 does, and the end names the font that was loaded.
+TEST(QuitDialog, TheExitButtonEndsWithTheNameOfTheLoadedFont) {
+  GlyphcraftRun run;
+  test_support::WriteFile(run.dir().File("ITALIC.SCR"), editor_test::FontFile({}));
+  const editor_test::ButtonGeometry& exit = editor_test::MainButton(11);
+  run.Start("key F3\nkey Enter\nwait 1000\nmouse " + std::to_string(exit.column) + " " +
+            std::to_string(exit.row) + "\ndown left\nwait 20\nup left\nwait 500\n"
+            "dump quit.txt\nkey Enter\nwait 1000\n");
+  EXPECT_EQ(run.exit_code(), 0) << run.err();
+  EXPECT_EQ(editor_test::Cells(run.Screen("quit.txt"), 33, 11, 14), "Are you sure ?");
+  EXPECT_NE(run.out().find(" Font Name: ITALIC"), std::string::npos) << run.out();
+}
+
 TEST(QuitDialog, NoAndEscLeaveTheEditorAsItWas) {
   for (const char* answer : {"key Right\nkey Enter", "key Space\nkey Enter", "key Esc"}) {
     GlyphcraftRun run;
