@@ -11,13 +11,17 @@
 
 namespace platform {
 
-std::unique_ptr<HostSound> OpenHostSound() {
+bool SoundSettingOn() {
   const char* setting = std::getenv("GLYPHCRAFT_SOUND");
   std::string sound = setting != nullptr ? setting : "";
-  if (sound == "off") return nullptr;
-  if (!sound.empty() && sound != "on") {
+  if (!sound.empty() && sound != "on" && sound != "off") {
     throw FrontError{"GLYPHCRAFT_SOUND=" + sound + ": expected on or off", 2};
   }
+  return sound != "off";
+}
+
+std::unique_ptr<HostSound> OpenHostSound() {
+  if (!SoundSettingOn()) return nullptr;
 #if GLYPHCRAFT_WINDOW_FRONT
   return SdlSpeaker::Open();
 #else

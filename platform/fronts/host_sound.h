@@ -18,5 +18,7 @@ class HostSound {
 // when this build has no sound, or when no audio device opens. A value other than on or off is
 // a FrontError.
 std::unique_ptr<HostSound> OpenHostSound();
+// Whether GLYPHCRAFT_SOUND asks for sound; a value other than on or off is a FrontError.
+bool SoundSettingOn();
 
 }  // namespace platform

@@ -34,7 +34,10 @@ bool DisplayAvailable() {
 std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   const char* setting = std::getenv("GLYPHCRAFT_FRONT");
   std::string front = setting != nullptr ? setting : "";
-  if (front.rfind("script:", 0) == 0) return std::make_unique<ScriptFront>(machine, front.substr(7));
+  if (front.rfind("script:", 0) == 0) {
+    SoundSettingOn();  // silent in virtual time, but a bad setting is told on every front
+    return std::make_unique<ScriptFront>(machine, front.substr(7));
+  }
   if (!front.empty() && front != "window" && front != "terminal") {
     throw FrontError{"GLYPHCRAFT_FRONT=" + front + ": expected window, terminal or script:PATH", 2};
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -36,8 +37,11 @@ bool WriteFile(const std::string& path, const std::string& data) {
 }  // namespace
 
 ScriptFront::ScriptFront(Machine& machine, const std::string& script_path) : machine_(machine) {
+  // A folder opens as a stream that reads nothing: it would pass for an empty script.
   std::ifstream in(script_path, std::ios::binary);
-  if (!in) throw FrontError{"cannot read the script " + script_path, 2};
+  if (!in || std::filesystem::is_directory(script_path)) {
+    throw FrontError{"cannot read the script " + script_path, 2};
+  }
   std::stringstream text;
   text << in.rdbuf();
   Parse(text.str(), script_path);
@@ -120,12 +124,15 @@ void ScriptFront::Run(const Command& command) {
       break;
     case Command::Kind::kMouse:
       mouse.HostMoved((command.a - 1) * 8, (command.b - 1) * 8);
+      mouse_settles_at_ms_ = now_ms_ + kMouseSettleMs;
       break;
     case Command::Kind::kButtonDown:
       mouse.HostButtons(static_cast<uint8_t>(mouse.buttons() | command.a));
+      mouse_settles_at_ms_ = now_ms_ + kMouseSettleMs;
       break;
     case Command::Kind::kButtonUp:
       mouse.HostButtons(static_cast<uint8_t>(mouse.buttons() & ~command.a));
+      mouse_settles_at_ms_ = now_ms_ + kMouseSettleMs;
       break;
     case Command::Kind::kDump:
       if (!WriteFile(command.path, ScreenDump(machine_.adapter(), mouse.column(), mouse.row()))) {
@@ -167,14 +174,16 @@ void ScriptFront::Advance(uint64_t ms) {
 }
 
 void ScriptFront::PollFoundNothing() {
-  // Keys still in the buffer are something left to give.
-  if (Done() && !machine_.keyboard().HasQueued()) throw ProcessExit{kScriptDoneExitCode};
+  // Keys still in the buffer and a mouse that has just changed are something left to give.
+  if (Done() && !machine_.keyboard().HasQueued() && !MouseSettling()) {
+    throw ProcessExit{kScriptDoneExitCode};
+  }
   Advance(1);
 }
 
 void ScriptFront::WaitForInput(uint32_t timeout_ms) {
   if (machine_.keyboard().KeyPressed()) return;
-  if (Done()) throw ProcessExit{kScriptDoneExitCode};
+  if (Done() && !MouseSettling()) throw ProcessExit{kScriptDoneExitCode};
   uint64_t until = wait_until_ms_ > now_ms_ ? wait_until_ms_ : now_ms_ + 1;
   Advance(std::min<uint64_t>(until - now_ms_, timeout_ms));
 }

@@ -2,7 +2,8 @@
 // The headless front: a script of keys, mouse events, waits and screen captures, run in virtual
 // time. Commands run in order until a `wait`; the program then runs until the virtual clock has
 // advanced by the wait's amount. Every poll that finds nothing new lets 1 ms pass. When the
-// script is done and the program waits for input, the process ends with exit code 124.
+// script is done and the program waits for input with nothing left to give (no key waiting, no
+// mouse change of the last 100 ms), the process ends with exit code 124.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ class ScriptFront : public Front {
 
   void Parse(const std::string& text, const std::string& script_path);
   bool Done() const { return next_ >= commands_.size() && now_ms_ >= wait_until_ms_; }
+  // A mouse change is read through several driver calls (the position, then each button), so the
+  // program is given time to act on the last one before the run may end.
+  bool MouseSettling() const { return now_ms_ < mouse_settles_at_ms_; }
   void RunDueCommands();
   void Run(const Command& command);
   void Advance(uint64_t ms);
@@ -49,6 +53,8 @@ class ScriptFront : public Front {
   size_t next_ = 0;
   uint64_t now_ms_ = 0;
   uint64_t wait_until_ms_ = 0;
+  static constexpr uint64_t kMouseSettleMs = 100;
+  uint64_t mouse_settles_at_ms_ = 0;
 };
 
 }  // namespace platform

@@ -82,6 +82,25 @@ TEST(ScriptFront, PollsThatFindNothingEndTheRunWhenTheScriptIsDone) {
             platform::kScriptDoneExitCode);
 }
 
+// A mouse change at the end of the script is something left to give for 100 ms, time for the
+// program to read the position and the buttons and act on them.
+TEST(ScriptFront, AMouseChangeAtTheEndIsLeftTimeToActOn) {
+  TestMachine m("wait 10\nmouse 3 3\ndown left\n");
+  platform::Front& front = m.machine().front();
+  pc::Delay(10);
+  platform::MouseRegisters regs;
+  for (int query = 0; query < 3; ++query) {
+    regs.ax = 3;
+    pc::MouseCall(regs);
+  }
+  EXPECT_EQ(regs.bx, 1);
+  EXPECT_EQ(ExitCodeOf([] {
+              for (;;) pc::KeyPressed();
+            }),
+            platform::kScriptDoneExitCode);
+  EXPECT_EQ(front.NowMs(), 110u);
+}
+
 TEST(ScriptFront, MouseCommandsMoveTheHostPointerAndPressButtons) {
   TestMachine m("mouse 10 5\ndown left\ndown right\nup left\nwait 10\nmouse 80 25\n");
   platform::MouseRegisters regs;

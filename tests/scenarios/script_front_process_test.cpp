@@ -23,7 +23,7 @@ TEST(ScriptFrontProcess, ABadScriptStopsBeforeTheProgramStartsAndNamesTheLine) {
   }
 }
 
-TEST(ScriptFrontProcess, AMissingScriptOrAnUnknownFrontIsAClearError) {
+TEST(ScriptFrontProcess, AMissingScriptOrABadSettingIsAClearError) {
   test_support::TempDir dir;
   test_support::Run run;
   run.program = "ramglyph";
@@ -33,6 +33,16 @@ TEST(ScriptFrontProcess, AMissingScriptOrAnUnknownFrontIsAClearError) {
   test_support::ProcessResult missing = test_support::RunProcess(run);
   EXPECT_EQ(missing.exit_code, 2);
   EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
+  // A folder reads as nothing at all, which must not pass for an empty script.
+  run.env = {{"GLYPHCRAFT_FRONT", "script:" + dir.path()}};
+  test_support::ProcessResult folder = test_support::RunProcess(run);
+  EXPECT_EQ(folder.exit_code, 2);
+  EXPECT_NE(folder.err.find("cannot read the script"), std::string::npos) << folder.err;
+  test_support::WriteFile(dir.File("empty"), "");
+  run.env = {{"GLYPHCRAFT_FRONT", "script:" + dir.File("empty")}, {"GLYPHCRAFT_SOUND", "loud"}};
+  test_support::ProcessResult sound = test_support::RunProcess(run);
+  EXPECT_EQ(sound.exit_code, 2);
+  EXPECT_NE(sound.err.find("GLYPHCRAFT_SOUND=loud: expected on or off"), std::string::npos);
   run.env = {{"GLYPHCRAFT_FRONT", "teletype"}};
   test_support::ProcessResult unknown = test_support::RunProcess(run);
   EXPECT_EQ(unknown.exit_code, 2);
