@@ -1,6 +1,8 @@
 // vgactl on an adapter of its own: reset, the text dump, the picture, the font, and wrong calls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/builtin_font.h"
 #include "platform/png_image.h"
 #include "tests/support/test_support.h"
@@ -75,6 +77,18 @@ TEST(Vgactl, WrongCallsPrintTheUsage) {
   ProcessResult unwritable = Vgactl(dir, {"shot", dir.File("no/such/folder/x.png")});
   EXPECT_EQ(unwritable.exit_code, 1);
   EXPECT_NE(unwritable.err.find("x.png"), std::string::npos);
+}
+
+TEST(Vgactl, ADumpThatCannotBeWrittenIsAnError) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  test_support::Run full;
+  full.program = "/bin/sh";
+  full.args = {"-c", "exec \"$0\" text > /dev/full", test_support::ProgramPath("vgactl")};
+  full.adapter = dir.File("adapter");
+  ProcessResult text = RunProcess(full);
+  EXPECT_EQ(text.exit_code, 1);
+  EXPECT_NE(text.err.find("cannot write the dump"), std::string::npos) << text.err;
 }
 
 }  // namespace

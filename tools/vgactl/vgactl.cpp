@@ -32,7 +32,10 @@ int Usage() {
 int Text(platform::Adapter& adapter) {
   // The mouse belongs to a running program, not to the adapter: the driver's start cell.
   std::string dump = platform::ScreenDump(adapter, 1, 1);
-  std::fwrite(dump.data(), 1, dump.size(), stdout);
+  if (std::fwrite(dump.data(), 1, dump.size(), stdout) != dump.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "vgactl: cannot write the dump: %s\n", std::strerror(errno));
+    return 1;
+  }
   return 0;
 }
 
