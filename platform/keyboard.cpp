@@ -29,6 +29,9 @@ uint8_t Keyboard::ReadCode() {
     return scan_;
   }
   KeyPair key = ReadPair();
+  // The classic read gives the grey keys, stored with E0h, and the enhanced-only keys, stored with
+  // F0h, as extended keys; E0h and F0h with scan code 0 are characters typed with Alt.
+  if ((key.ascii == 0xE0 || key.ascii == 0xF0) && key.scan != 0) key.ascii = 0;
   if (key.ascii == 0) {
     pending_scan_ = true;
     scan_ = key.scan;

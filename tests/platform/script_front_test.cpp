@@ -52,6 +52,13 @@ TEST(ScriptFront, KeysReachTheBufferInOrderAndNoneIsLost) {
   EXPECT_EQ(codes, expected);
 }
 
+TEST(ScriptFront, RawGreyAndEnhancedPairsAreReadAsExtendedKeys) {
+  TestMachine m("code 224 75\ncode 240 51\ncode 224 0\ncode 240 0\ncode 13 224\n");
+  std::vector<int> codes;
+  for (int i = 0; i < 7; ++i) codes.push_back(pc::ReadKey());
+  EXPECT_EQ(codes, (std::vector<int>{0, 75, 0, 51, 224, 240, 13}));
+}
+
 TEST(ScriptFront, VirtualTimePassesOneMillisecondPerEmptyPoll) {
   TestMachine m("wait 100\nkey x\nwait 50\n");
   platform::Front& front = m.machine().front();
