@@ -127,8 +127,12 @@ Adapter::~Adapter() {
 }
 
 void Adapter::Initialise() {
+  // The counter goes on from what the file held, so that a window drawing it sees the change.
+  const uint32_t previous = generation();
   std::memset(base_, 0, kFileBytes);
   std::memcpy(base_, kMagic, sizeof kMagic);
+  __atomic_store_n(reinterpret_cast<uint32_t*>(base_ + kGenerationOffset), previous,
+                   __ATOMIC_RELEASE);
   SetMode3();
 }
 

@@ -52,11 +52,17 @@ TEST(AdapterFile, AMalformedFileIsMadeAfresh) {
   for (std::string contents : {std::string("GCVGA001 too short"), std::string(41024, 'x')}) {
     std::string path = dir.File("adapter");
     test_support::WriteFile(path, contents);
+    uint32_t old_generation = 0;
+    std::memcpy(&old_generation, contents.data() + 8, 4);
     { Adapter adapter(path, Adapter::Access::kShared); }
     std::string file = ReadFile(path);
     ASSERT_EQ(file.size(), 41024u);
     EXPECT_EQ(file.substr(0, 8), "GCVGA001");
     EXPECT_EQ(file[64], ' ');
+    // The counter goes on: a window that drew the old contents draws again.
+    uint32_t generation = 0;
+    std::memcpy(&generation, file.data() + 8, 4);
+    EXPECT_EQ(generation, old_generation + 1);
   }
 }
 
