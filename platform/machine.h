@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/front.h"
+#include "platform/front_error.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/speaker.h"
@@ -34,12 +35,6 @@ struct MachineSetup {
 // fronts and tests always clean up.
 struct ProcessExit {
   int code = 0;
-};
-
-// A setting or a script that keeps the program from starting at all.
-struct FrontError {
-  std::string message;
-  int exit_code = 2;
 };
 
 class Machine;

@@ -3,12 +3,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+
+#include "platform/front_error.h"
 
 namespace platform {
 
 Trace::Trace(const std::string& path) {
-  if (!path.empty()) fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (path.empty()) return;
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  // A trace asked for and not written would look like a run in which nothing happened.
+  if (fd_ < 0) {
+    throw FrontError{"GLYPHCRAFT_TRACE=" + path + ": cannot write the trace: " +
+                         std::strerror(errno),
+                     2};
+  }
 }
 
 Trace::~Trace() {

@@ -1,5 +1,6 @@
 #pragma once
-// The trace file: one line per machine event, appended as it happens (GLYPHCRAFT_TRACE).
+// The trace file: one line per machine event, appended as it happens (GLYPHCRAFT_TRACE). A path
+// that cannot be opened for writing is a FrontError.
 #include <string>
 #include <string_view>
 

@@ -43,6 +43,11 @@ TEST(ScriptFrontProcess, AMissingScriptOrABadSettingIsAClearError) {
   test_support::ProcessResult sound = test_support::RunProcess(run);
   EXPECT_EQ(sound.exit_code, 2);
   EXPECT_NE(sound.err.find("GLYPHCRAFT_SOUND=loud: expected on or off"), std::string::npos);
+  run.env = {{"GLYPHCRAFT_FRONT", "script:" + dir.File("empty")},
+             {"GLYPHCRAFT_TRACE", dir.File("no/folder/trace")}};
+  test_support::ProcessResult trace = test_support::RunProcess(run);
+  EXPECT_EQ(trace.exit_code, 2);
+  EXPECT_NE(trace.err.find("cannot write the trace"), std::string::npos) << trace.err;
   run.env = {{"GLYPHCRAFT_FRONT", "teletype"}};
   test_support::ProcessResult unknown = test_support::RunProcess(run);
   EXPECT_EQ(unknown.exit_code, 2);

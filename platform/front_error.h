@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// A setting or a script that keeps the program from starting at all.
+struct FrontError {
+  std::string message;
+  int exit_code = 2;
+};
+
+}  // namespace platform
