@@ -43,13 +43,23 @@ std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   }
   // A command-line program takes only its time and sound from the front.
   if (kind == ProgramKind::kCommandLine) return std::make_unique<PlainFront>(OpenHostSound());
+#if GLYPHCRAFT_TERMINAL_FRONT
+  [[maybe_unused]] const bool in_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+#else
+  [[maybe_unused]] const bool in_terminal = false;
+#endif
 #if GLYPHCRAFT_WINDOW_FRONT
   if (front == "window" || (front.empty() && DisplayAvailable())) {
-    return std::make_unique<WindowFront>(machine, OpenHostSound());
+    try {
+      return std::make_unique<WindowFront>(machine, OpenHostSound());
+    } catch (const FrontError&) {
+      // Unasked for, a display that does not answer (a stale DISPLAY over SSH) is no display.
+      if (!front.empty() || !in_terminal) throw;
+    }
   }
 #endif
 #if GLYPHCRAFT_TERMINAL_FRONT
-  if (front == "terminal" || (front.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))) {
+  if (front == "terminal" || (front.empty() && in_terminal)) {
     return std::make_unique<TerminalFront>(machine, OpenHostSound());
   }
 #endif

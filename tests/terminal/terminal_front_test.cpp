@@ -209,6 +209,20 @@ TEST_F(GlyphcraftInTerminal, QuitLeavesTheTerminalAsFoundWithTheFontName) {
   ExpectTerminalAsFound(pane);
 }
 
+// Left to choose its front, Glyphcraft started from a terminal with a DISPLAY that does not answer
+// (one left over in an SSH session) runs in the terminal.
+TEST_F(GlyphcraftInTerminal, AStaleDisplayLeavesTheChoiceToTheTerminal) {
+  PaneSetup setup;
+  setup.env = {"GLYPHCRAFT_FRONT=", "DISPLAY=:987", "WAYLAND_DISPLAY="};
+  TmuxPane pane(setup);
+  ASSERT_TRUE(Started(pane)) << pane.Capture(false);
+  pane.Keys("F10");
+  ASSERT_TRUE(WaitUntil([&] { return pane.Capture(false).find("Are you sure") != std::string::npos; }));
+  pane.Keys("Enter");
+  ASSERT_TRUE(WaitUntil([&] { return pane.ExitCode().has_value(); })) << pane.Capture(false);
+  EXPECT_EQ(*pane.ExitCode(), 0);
+}
+
 TEST_F(GlyphcraftInTerminal, TonesSoundThroughSdlAudio) {
   // SDL's disk driver writes the samples (16 bits, 48 kHz) to a file.
   test_support::TempDir sound;
