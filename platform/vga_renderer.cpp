@@ -14,6 +14,10 @@ const uint32_t kVgaPalette[16] = {
 
 namespace {
 
+// 70.086 frames a second, as frames per million milliseconds.
+constexpr uint64_t kVgaFramesPerMegaMs = 70086;
+constexpr uint64_t kFramesPerBlinkPhase = 16;
+
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 
@@ -92,6 +96,16 @@ CursorLines CursorLinesOf(uint16_t shape) {
 }
 
 }  // namespace
+
+bool BlinkOnAt(uint64_t ms) {
+  return (ms * kVgaFramesPerMegaMs / 1000000 / kFramesPerBlinkPhase) % 2 == 0;
+}
+
+uint64_t NextBlinkTurnMs(uint64_t ms) {
+  uint64_t phase = ms * kVgaFramesPerMegaMs / 1000000 / kFramesPerBlinkPhase;
+  uint64_t turn_frame = (phase + 1) * kFramesPerBlinkPhase;
+  return (turn_frame * 1000000 + kVgaFramesPerMegaMs - 1) / kVgaFramesPerMegaMs;
+}
 
 ScreenView ViewOf(const Adapter& adapter, const MouseDriver* mouse) {
   ScreenView view;

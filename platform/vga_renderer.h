@@ -24,6 +24,10 @@ struct ScreenView {
 
 ScreenView ViewOf(const Adapter& adapter, const MouseDriver* mouse);
 
+// VGA character blink and cursor blink: 16 frames at 70.086 Hz in each phase, counted from 0 ms.
+bool BlinkOnAt(uint64_t ms);
+uint64_t NextBlinkTurnMs(uint64_t ms);
+
 // The blink phase: character blink and the hardware cursor both show while it is on.
 // `pixels` receives 720 x 400 values 0x00RRGGBB, row by row.
 void RenderScreen(const ScreenView& view, bool blink_on, uint32_t* pixels);

@@ -141,7 +141,7 @@ void ScriptFront::Run(const Command& command) {
       break;
     case Command::Kind::kShot: {
       std::vector<uint32_t> pixels(kPictureWidth * kPictureHeight);
-      RenderScreen(ViewOf(machine_.adapter(), &mouse), true, pixels.data());
+      RenderScreen(ViewOf(machine_.adapter(), &mouse), BlinkOnAt(now_ms_), pixels.data());
       std::string error;
       if (!WritePng(command.path, pixels.data(), kPictureWidth, kPictureHeight, error)) {
         std::fprintf(stderr, "script: %s\n", error.c_str());

@@ -17,9 +17,6 @@ constexpr int kFourByThreeHeight = kPictureWidth * 3 / 4;  // 540
 // Frames come no closer than this, so a program that changes the screen between every two
 // polls does not spend its time drawing; a lone change is drawn at once.
 constexpr uint64_t kMinFrameMs = 4;
-// 70.086 frames a second, as frames per million milliseconds.
-constexpr uint64_t kVgaFramesPerMegaMs = 70086;
-constexpr uint64_t kFramesPerBlinkPhase = 16;
 
 int PictureHeight(const MonitorSettings& settings) {
   return settings.four_by_three ? kFourByThreeHeight : kPictureHeight;
@@ -47,16 +44,6 @@ MonitorSettings MonitorSettingsFromEnvironment() {
   }
   settings.four_by_three = aspect == "4:3";
   return settings;
-}
-
-bool BlinkOnAt(uint64_t ms) {
-  return (ms * kVgaFramesPerMegaMs / 1000000 / kFramesPerBlinkPhase) % 2 == 0;
-}
-
-uint64_t NextBlinkTurnMs(uint64_t ms) {
-  uint64_t phase = ms * kVgaFramesPerMegaMs / 1000000 / kFramesPerBlinkPhase;
-  uint64_t turn_frame = (phase + 1) * kFramesPerBlinkPhase;
-  return (turn_frame * 1000000 + kVgaFramesPerMegaMs - 1) / kVgaFramesPerMegaMs;
 }
 
 SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)

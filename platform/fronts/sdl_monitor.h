@@ -24,10 +24,6 @@ struct MonitorSettings {
 // GLYPHCRAFT_SCALE (1 to 8) and GLYPHCRAFT_ASPECT (square or 4:3); another value is a FrontError.
 MonitorSettings MonitorSettingsFromEnvironment();
 
-// VGA character blink and cursor blink: 16 frames at 70.086 Hz in each phase.
-bool BlinkOnAt(uint64_t ms);
-uint64_t NextBlinkTurnMs(uint64_t ms);
-
 class SdlMonitor {
  public:
   // Opens the window; a FrontError when SDL has no display to open it on.

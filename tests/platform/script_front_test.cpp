@@ -130,7 +130,8 @@ TEST(ScriptFront, MouseCommandsMoveTheHostPointerAndPressButtons) {
 TEST(ScriptFront, CapturesTheScreenThePictureAndTheFont) {
   test_support::TempDir out;
   TestMachine m("dump " + out.File("start.txt") + "\nwait 5\ndump " + out.File("d.txt") +
-                "\nshot " + out.File("s.png") + "\nfont " + out.File("f.bin") + "\n");
+                "\nshot " + out.File("s.png") + "\nfont " + out.File("f.bin") + "\nwait 300\nshot " +
+                out.File("later.png") + "\n");
   pc::GotoXY(3, 2);
   pc::TextColor(14);
   pc::Write("Hi");
@@ -148,6 +149,12 @@ TEST(ScriptFront, CapturesTheScreenThePictureAndTheFont) {
   ASSERT_TRUE(platform::ReadPng(out.File("s.png"), picture, error)) << error;
   EXPECT_EQ(picture.width, 720);
   EXPECT_EQ(picture.height, 400);
+  // The cursor blinks in virtual time as in the window: on at 5 ms, off at 305 ms (frame 21).
+  const int cursor_pixel = (2 - 1) * 16 * 720 + 13 * 720 + (5 - 1) * 9;
+  EXPECT_EQ(picture.pixels[cursor_pixel], 0xAAAAAAu);
+  pc::Delay(300);
+  ASSERT_TRUE(platform::ReadPng(out.File("later.png"), picture, error)) << error;
+  EXPECT_EQ(picture.pixels[cursor_pixel], 0u);
 }
 
 TEST(ScriptFront, AnUnknownCommandOrKeyNameNamesItsLine) {
