@@ -155,6 +155,7 @@ std::optional<KeyPair> KeyPairForName(std::string_view name) {
 }
 
 std::optional<KeyPair> KeyPairForCharacter(char c) {
+  if (c == '\t') return KeyPairForName("Tab");
   if (c < 32 || c > 126) return std::nullopt;
   return KeyPairForName(std::string_view(&c, 1));
 }

@@ -43,10 +43,11 @@ TEST(KeyNames, GiveThePairsOfThePcBios) {
 }
 
 TEST(ScriptFront, KeysReachTheBufferInOrderAndNoneIsLost) {
-  TestMachine m("key F1\nkey a\ntype Hi there, 20 keys!\ncode 0 76\ntype \xe2\x95\x94\n");
+  TestMachine m("key F1\nkey a\ntype Hi there, 20 keys!\ncode 0 76\ntype \xe2\x95\x94\ttab\n");
   std::vector<int> expected = {0, 59, 'a'};
   for (char c : std::string("Hi there, 20 keys!")) expected.push_back(c);
-  expected.insert(expected.end(), {0, 76, 201});  // a typed frame corner comes as its code
+  // a typed frame corner comes as its code, a tab as the Tab key
+  expected.insert(expected.end(), {0, 76, 201, 9, 't', 'a', 'b'});
   std::vector<int> codes;
   while (codes.size() < expected.size()) codes.push_back(pc::ReadKey());
   EXPECT_EQ(codes, expected);
