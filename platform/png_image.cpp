@@ -10,10 +10,6 @@ namespace platform {
 
 namespace {
 
-// Screens and font sheets are a few thousand dots across; a file whose header claims more is
-// refused before anything is allocated for it.
-constexpr png_uint_32 kMaxSide = 16384;
-
 std::string SystemError(const char* what, const std::string& path) {
   return std::string("cannot ") + what + " " + path + ": " + std::strerror(errno);
 }
@@ -73,7 +69,7 @@ bool ReadPng(const std::string& path, PngPicture& picture, std::string& error) {
     // 16-bit channels would pass through a gamma conversion on the way to 8 bits.
     error = "cannot read " + path + ": 16-bit pictures are not supported, only 8-bit ones";
     ok = false;
-  } else if (image.width > kMaxSide || image.height > kMaxSide) {
+  } else if (image.width > kMaxPngSide || image.height > kMaxPngSide) {
     error = "cannot read " + path + ": a picture of " + std::to_string(image.width) + "x" +
             std::to_string(image.height) + " dots is too large";
     ok = false;

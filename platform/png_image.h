@@ -10,6 +10,10 @@ namespace platform {
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
               std::string& error);
 
+// The largest width or height ReadPng takes: screens and font sheets are a few thousand dots
+// across, and a file whose header claims more is refused before anything is allocated for it.
+inline constexpr int kMaxPngSide = 16384;
+
 // For tests and tools that read a picture back.
 struct PngPicture {
   int width = 0;

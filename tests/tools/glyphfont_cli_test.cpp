@@ -85,6 +85,9 @@ TEST(Glyphfont, WrongCallsEndWithExitCode2AndTheUsage) {
       {{"export", "font.scr", "a.png", "--scale"}, "--scale needs a value"},
       {{"export", "font.scr", "a.png", "--text", "\xC3"}, "--text is not UTF-8"},
       {{"export", "font.scr", "a.png", "--text", std::string(256, 'x')}, "at most 255"},
+      // 50 lines at scale 16 would make a sheet that cannot be read back
+      {{"export", "font.scr", "a.png", "--scale", "16", "--text", std::string(50, '\n')},
+       "at most 16384 can be read back"},
       {{"export", "font.scr", "a.psf", "--colour"}, "unknown option --colour"},
       {{"export", "font.scr", "font.scr", "--format", "psf"}, "is the input file"},
       {{"import", "font.scr"}, "expected IN and OUT.SCR"},
@@ -125,6 +128,40 @@ TEST(Glyphfont, AFailedConversionLeavesTheOutputAsItWas) {
   EXPECT_EQ(nowhere.exit_code, 1);
   EXPECT_NE(nowhere.err.find("cannot write no/such/folder/vga.scr"), std::string::npos)
       << nowhere.err;
+}
+
+// A shell command run in the folder, with glyphfont's path as $0.
+ProcessResult GlyphfontInShell(const TempDir& dir, const std::string& command) {
+  test_support::Run run;
+  run.program = "/bin/sh";
+  run.args = {"-c", command, test_support::ProgramPath("glyphfont")};
+  run.cwd = dir.path();
+  run.adapter = dir.File("adapter");
+  return test_support::RunProcess(run);
+}
+
+// Standard output, a FIFO or a device is written as it is, never replaced by a file.
+TEST(Glyphfont, AnOutputThatIsNoFileIsWrittenAsItIs) {
+  TempDir dir;
+  WriteFile(dir.File("font.scr"), FontFile(PatternGlyphs()));
+  ProcessResult piped = Glyphfont(dir, {"export", "font.scr", "/dev/stdout", "--format", "psf"});
+  EXPECT_EQ(piped.exit_code, 0) << piped.err;
+  EXPECT_EQ(piped.out.substr(0, 4), "\x72\xB5\x4A\x86");
+  ASSERT_EQ(mkfifo(dir.File("fifo.psf").c_str(), 0600), 0);
+  ProcessResult fifo =
+      GlyphfontInShell(dir, "cat fifo.psf > got.psf & exec \"$0\" export font.scr fifo.psf");
+  EXPECT_EQ(fifo.exit_code, 0) << fifo.err;
+  struct stat info {};
+  ASSERT_EQ(lstat(dir.File("fifo.psf").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  if (std::filesystem::is_character_file("/dev/full")) {
+    ProcessResult full = Glyphfont(dir, {"export", "font.scr", "/dev/full", "--format", "psf"});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    ProcessResult shown = GlyphfontInShell(dir, "exec \"$0\" show font.scr > /dev/full");
+    EXPECT_EQ(shown.exit_code, 1);
+    EXPECT_NE(shown.err.find("cannot write the glyphs"), std::string::npos) << shown.err;
+  }
 }
 
 TEST(Glyphfont, AnOutputReplacedKeepsItsPermissionsAndItsLink) {

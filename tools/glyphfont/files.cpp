@@ -128,6 +128,18 @@ void WriteOutput(const std::string& path, const std::vector<std::string>& inputs
       throw UsageError(path + " is the input file; give the output another name");
     }
   }
+  struct stat existing {};
+  const bool exists = stat(path.c_str(), &existing) == 0;
+  // Standard output, a device or a FIFO is written as it is; only a file is replaced.
+  if (exists && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode)) {
+    std::string error;
+    if (!write(path, error)) throw Failure(error.empty() ? "cannot write " + path : error);
+    return;
+  }
+  // A file the user may not write is not replaced behind its back.
+  if (exists && S_ISREG(existing.st_mode) && access(path.c_str(), W_OK) != 0) {
+    throw Failure(SystemError("write", path));
+  }
   std::error_code ignored;
   // Through a symbolic link the file it points to is replaced, not the link.
   std::filesystem::path target = std::filesystem::is_symlink(path, ignored)

@@ -23,8 +23,9 @@ std::vector<uint8_t> ReadStart(const std::string& path, size_t count);
 // Fills a file whose name it is given; false with `error` set when it cannot.
 using FileWriter = std::function<bool(const std::string& path, std::string& error)>;
 
-// Writes `path` through a temporary file beside it that replaces it only once complete.
-// UsageError when `path` names one of `inputs`; Failure when it cannot be written.
+// Writes `path` through a temporary file beside it that replaces it only once complete; standard
+// output, a device or a FIFO is written directly. UsageError when `path` names one of `inputs`;
+// Failure when it cannot be written, also when it is a file the user may not write.
 void WriteOutput(const std::string& path, const std::vector<std::string>& inputs,
                  const FileWriter& write);
 void WriteOutput(const std::string& path, const std::vector<std::string>& inputs,

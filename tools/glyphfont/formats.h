@@ -39,6 +39,7 @@ inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 16;
 inline constexpr int kDefaultScale = 4;
 inline constexpr size_t kMaxSampleLength = 255;
+// UsageError when the text makes the sheet higher than a PNG ReadPng takes.
 platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text);
 bool IsPng(const std::vector<uint8_t>& bytes);
 // `bytes` are the file's first bytes, enough for its size before the picture is decoded.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/png_image.h"
@@ -179,8 +181,10 @@ int Show(const Arguments& arguments) {
   }
   const ConsoleFont font = ConsoleFontOf(ReadFontFile(arguments.positional[0]));
   std::string art = TextArt(font, codes, arguments.Has("ascii"), TerminalWidth());
-  std::fwrite(art.data(), 1, art.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (std::fwrite(art.data(), 1, art.size(), stdout) != art.size() || std::fflush(stdout) != 0) {
+    throw Failure(std::string("cannot write the glyphs: ") + std::strerror(errno));
+  }
+  return 0;
 }
 
 struct Command {

@@ -129,7 +129,16 @@ uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at) {
 platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text) {
   std::vector<std::vector<uint8_t>> lines;
   if (!text.empty()) lines = SampleLines(text);
-  DotPicture picture(kGridHeight + static_cast<int>(lines.size()) * kTextLineHeight);
+  const int dots_high = kGridHeight + static_cast<int>(lines.size()) * kTextLineHeight;
+  // A sheet that could not be read back is not made.
+  if (dots_high * scale > platform::kMaxPngSide) {
+    throw UsageError("--text makes " + std::to_string(lines.size()) + " lines, a sheet " +
+                     std::to_string(dots_high * scale) + " pixels high at --scale " +
+                     std::to_string(scale) + "; at most " +
+                     std::to_string(platform::kMaxPngSide) +
+                     " can be read back: give fewer lines or a smaller scale");
+  }
+  DotPicture picture(dots_high);
   constexpr char kHexDigits[] = "0123456789ABCDEF";
   for (int column = 0; column < kColumns; ++column) {
     Label(picture, CellX(column) + 1 + kPadding, kPadding, std::string(1, kHexDigits[column]));
