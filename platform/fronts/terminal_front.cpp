@@ -112,7 +112,8 @@ void TerminalFront::TakeSize() {
 }
 
 bool TerminalFront::TakeInput() {
-  bool delivered = false;
+  // A button state held back so that the program could see the one before it.
+  bool delivered = mouse_feed_.Apply(machine_.mouse(), NowMs());
   // Bounded, so that a flood of mouse reports cannot keep the program from running.
   for (int reads = 0; reads < 16; ++reads) {
     pollfd terminal{STDIN_FILENO, POLLIN, 0};
@@ -150,21 +151,9 @@ void TerminalFront::Deliver(const TerminalEvent& event, bool& delivered) {
     delivered = true;
     return;
   }
-  MouseDriver& mouse = machine_.mouse();
-  int x = (std::clamp(event.column, 1, kScreenColumns) - 1) * 8;
-  int y = (std::clamp(event.row, 1, kScreenRows) - 1) * 8;
-  // A position the program set holds until the pointer really moves.
-  if (x != host_x_ || y != host_y_) {
-    mouse.HostMoved(x, y);
-    host_x_ = x;
-    host_y_ = y;
-    delivered = true;
-  }
-  if (event.buttons != host_buttons_) {
-    mouse.HostButtons(event.buttons);
-    host_buttons_ = event.buttons;
-    delivered = true;
-  }
+  mouse_feed_.Take((std::clamp(event.column, 1, kScreenColumns) - 1) * 8,
+                   (std::clamp(event.row, 1, kScreenRows) - 1) * 8, event.buttons);
+  if (mouse_feed_.Apply(machine_.mouse(), NowMs())) delivered = true;
 }
 
 void TerminalFront::Present(bool look) {
@@ -205,6 +194,8 @@ void TerminalFront::Sleep(uint64_t timeout_ms) {
                         : TerminalInput::kEscapeTimeoutMs - waited;
     timeout_ms = std::min(timeout_ms, left);
   }
+  const uint64_t now = NowMs(), mouse_due = mouse_feed_.NextDueMs();
+  timeout_ms = std::min(timeout_ms, mouse_due > now ? mouse_due - now : 0);
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->wake_fd(), POLLIN, 0}};
   poll(fds, 2, static_cast<int>(std::min<uint64_t>(timeout_ms, 60000)));
 }

@@ -12,6 +12,7 @@
 #include "platform/adapter.h"
 #include "platform/front.h"
 #include "platform/fronts/host_sound.h"
+#include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/terminal_input.h"
 
@@ -55,7 +56,7 @@ class TerminalFront : public Front {
   // nothing was written.
   void Present(bool look);
   // Waits up to `timeout_ms` for bytes from the terminal or a signal, less while an Esc waits
-  // for the rest of its sequence.
+  // for the rest of its sequence or a mouse button state is held back.
   void Sleep(uint64_t timeout_ms);
 
   Machine& machine_;
@@ -77,9 +78,7 @@ class TerminalFront : public Front {
   int presented_mouse_row_ = 0;
   uint8_t picture_[kScreenBytes] = {};
 
-  int host_x_ = -1;  // where the terminal's pointer was last, in driver units
-  int host_y_ = -1;
-  uint8_t host_buttons_ = 0;
+  MouseFeed mouse_feed_;
 
   std::string host_text_;
   bool finished_ = false;

@@ -15,9 +15,6 @@ constexpr uint64_t kAdapterCheckMs = 50;
 // A program that polls this many times in a row without waiting is polling in a loop: each
 // further empty poll sleeps a millisecond, as it would pass in the script front.
 constexpr int kEmptyPollsBeforeSleep = 8;
-// A button state lasts at least this long, so that a click whose press and release arrive
-// together is still seen by the program's next mouse query.
-constexpr uint64_t kShortestButtonStateMs = 20;
 
 uint8_t DriverButton(uint8_t sdl_button) {
   switch (sdl_button) {
@@ -83,33 +80,9 @@ void WindowFront::Take(const SDL_Event& event) {
 void WindowFront::TakeMouse(int window_x, int window_y) {
   pointer_x_ = window_x;
   pointer_y_ = window_y;
-  MouseChange change;
-  monitor_->MousePosition(window_x, window_y, change.x, change.y);
-  change.buttons = host_buttons_;
-  mouse_changes_.push_back(change);
-}
-
-void WindowFront::ApplyMouse(uint64_t now_ms) {
-  MouseDriver& mouse = machine_.mouse();
-  while (!mouse_changes_.empty()) {
-    const MouseChange change = mouse_changes_.front();
-    const bool buttons_change = change.buttons != given_buttons_;
-    if (buttons_change && now_ms < buttons_held_until_ms_) break;
-    mouse_changes_.pop_front();
-    // A position the program set holds until the host pointer really moves.
-    if (change.x != given_x_ || change.y != given_y_) {
-      given_x_ = change.x;
-      given_y_ = change.y;
-      mouse.HostMoved(change.x, change.y);
-      input_arrived_ = true;
-    }
-    if (buttons_change) {
-      given_buttons_ = change.buttons;
-      mouse.HostButtons(change.buttons);
-      buttons_held_until_ms_ = now_ms + kShortestButtonStateMs;
-      input_arrived_ = true;
-    }
-  }
+  int x = 0, y = 0;
+  monitor_->MousePosition(window_x, window_y, x, y);
+  mouse_feed_.Take(x, y, host_buttons_);
 }
 
 // Over the picture the program's text-mode mouse cursor stands for the host pointer.
@@ -131,7 +104,7 @@ void WindowFront::Poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Take(event);
   }
-  ApplyMouse(now_ms);
+  if (mouse_feed_.Apply(machine_.mouse(), now_ms)) input_arrived_ = true;
   ShowHostPointer();
   monitor_->Update(machine_.adapter(), &machine_.mouse(), now_ms);
 }
@@ -145,7 +118,7 @@ void WindowFront::RunUntil(uint64_t deadline_ms, bool until_input) {
     const uint64_t now_ms = NowMs();
     if (now_ms >= deadline_ms) break;
     uint64_t wake_ms = std::min({deadline_ms, now_ms + kAdapterCheckMs, monitor_->NextUpdateMs()});
-    if (!mouse_changes_.empty()) wake_ms = std::min(wake_ms, buttons_held_until_ms_);
+    wake_ms = std::min(wake_ms, mouse_feed_.NextDueMs());
     const uint64_t timeout_ms = std::clamp<uint64_t>(wake_ms > now_ms ? wake_ms - now_ms : 0, 1, INT_MAX);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) Take(event);

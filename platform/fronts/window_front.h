@@ -5,12 +5,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "platform/front.h"
 #include "platform/fronts/host_sound.h"
+#include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/sdl_keys.h"
 #include "platform/fronts/sdl_monitor.h"
@@ -36,15 +36,8 @@ class WindowFront : public Front {
   void Finish() override;
 
  private:
-  // The host pointer after one event: its driver position and buttons.
-  struct MouseChange {
-    int x = 0, y = 0;
-    uint8_t buttons = 0;
-  };
-
   void Take(const SDL_Event& event);
   void TakeMouse(int window_x, int window_y);
-  void ApplyMouse(uint64_t now_ms);
   void ShowHostPointer();
   // Takes in events and draws until `deadline_ms`, or until input arrives if `until_input`.
   void RunUntil(uint64_t deadline_ms, bool until_input);
@@ -55,11 +48,8 @@ class WindowFront : public Front {
   std::unique_ptr<HostSound> sound_;
   SdlKeys keys_;
   std::vector<KeyPair> typed_;
-  std::deque<MouseChange> mouse_changes_;
+  MouseFeed mouse_feed_;
   uint8_t host_buttons_ = 0;
-  int given_x_ = -1, given_y_ = -1;  // the host position last given to the driver
-  uint8_t given_buttons_ = 0;
-  uint64_t buttons_held_until_ms_ = 0;
   int pointer_x_ = -1, pointer_y_ = -1;  // the host pointer in window coordinates
   bool pointer_inside_ = false;
   bool pointer_hidden_ = false;

@@ -163,6 +163,10 @@ TEST_F(GlyphcraftInTerminal, MouseMotionAndClicksAreTheScriptFronts) {
       {"character Z clicked in the table",
        "mouse 42 3\nwait 100\ndown left\nwait 100\nup left\n",
        {"\x1b[<35;42;3M", "\x1b[<0;42;3M", "\x1b[<0;42;3m"}},
+      // as a touchpad's tap sends it: the press and the release in one write
+      {"grid pixel clicked in one report of press and release",
+       "mouse 11 12\nwait 100\ndown left\nwait 100\nup left\n",
+       {"\x1b[<35;11;12M", "\x1b[<0;11;12M\x1b[<0;11;12m"}},
       {"grid pixel clicked and dragged with the old reports",
        "mouse 6 6\nwait 100\ndown left\nwait 100\nmouse 8 6\nwait 100\nup left\n",
        {"\x1b[MC&&", "\x1b[M &&", "\x1b[M@(&", "\x1b[M#(&"}},
