@@ -134,6 +134,23 @@ std::string_view LetterKeyName(char final_byte) {
   }
 }
 
+// rxvt's cursor keys with Shift (CSI a … d) or Ctrl (SS3 a … d).
+std::string_view RxvtArrowName(char final_byte) {
+  switch (final_byte) {
+    case 'a': return "Up";
+    case 'b': return "Down";
+    case 'c': return "Right";
+    case 'd': return "Left";
+    default: return {};
+  }
+}
+
+// The keypad's 5 with Num Lock off (CSI E, SS3 E, the Linux console's CSI G): the BIOS gives
+// 0/76 for it, the table's pair with Shift, and Ctrl's own code with Ctrl.
+void PushKeypadFive(Modifier modifier, std::vector<TerminalEvent>& events) {
+  PushKey("KP5", modifier == Modifier::kNone ? Modifier::kShift : modifier, events);
+}
+
 // The keypad in application mode (SS3 forms): the characters its keys type with Num Lock on.
 char KeypadCharacter(char final_byte) {
   if (final_byte >= 'p' && final_byte <= 'y') return static_cast<char>('0' + final_byte - 'p');
@@ -303,9 +320,17 @@ TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEve
     PushKey(name, ModifierOf(ParameterAt(values, 1)), events);
     return Step::kDone;
   }
+  if (std::string_view arrow = RxvtArrowName(final_byte); !arrow.empty()) {
+    PushKey(arrow, Modifier::kShift, events);
+    return Step::kDone;
+  }
   switch (final_byte) {
     case 'Z':
       PushKey("Tab", Modifier::kShift, events);
+      break;
+    case 'E':
+    case 'G':
+      PushKeypadFive(ModifierOf(ParameterAt(values, 1)), events);
       break;
     case '~':
       if (values[0] == 27) {
@@ -345,6 +370,10 @@ TerminalInput::Step TerminalInput::DecodeSs3(size_t& at, std::vector<TerminalEve
   char keypad = KeypadCharacter(final_byte);
   if (!name.empty()) {
     PushKey(name, ModifierOf(parameter), events);
+  } else if (std::string_view arrow = RxvtArrowName(final_byte); !arrow.empty()) {
+    PushKey(arrow, Modifier::kCtrl, events);
+  } else if (final_byte == 'E') {
+    PushKeypadFive(ModifierOf(parameter), events);
   } else if (final_byte == 'M') {
     PushKey("Enter", ModifierOf(parameter), events);
   } else if (keypad != 0) {

@@ -86,6 +86,11 @@ TEST(TerminalInput, BytesAndSequencesGiveTheBiosPairs) {
       {"\x1b[1;2A", 0, 72}, {"\x1b[1;5D", 0, 115}, {"\x1b[1;5C", 0, 116}, {"\x1b[1;5A", 0, 141},
       {"\x1b[1;5B", 0, 145}, {"\x1b[1;3A", 0, 152}, {"\x1b[1;3D", 0, 155}, {"\x1b[1;6C", 0, 116},
       {"\x1b[1;7C", 0, 157}, {"\x1b[1;8C", 0, 157}, {"\x1b[1;4C", 0, 157},
+      // rxvt's Shift and Ctrl forms.
+      {"\x1b[a", 0, 72}, {"\x1b[d", 0, 75}, {"\x1bOa", 0, 141}, {"\x1bOb", 0, 145},
+      {"\x1bOc", 0, 116}, {"\x1bOd", 0, 115},
+      // The keypad's 5 with Num Lock off: xterm, its application mode, the Linux console.
+      {"\x1b[E", 0, 76}, {"\x1bOE", 0, 76}, {"\x1b[G", 0, 76}, {"\x1b[1;5E", 0, 143},
       // Home, End, PgUp, PgDn, Ins, Del in their xterm, vt220 and rxvt forms.
       {"\x1b[H", 0, 71}, {"\x1bOH", 0, 71}, {"\x1b[1~", 0, 71}, {"\x1b[7~", 0, 71},
       {"\x1b[F", 0, 79}, {"\x1bOF", 0, 79}, {"\x1b[4~", 0, 79}, {"\x1b[8~", 0, 79},
