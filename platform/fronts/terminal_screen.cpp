@@ -70,6 +70,17 @@ TerminalScreen::TerminalScreen() {
                      1};
   }
   set_term(screen_);
+  // A terminal that cannot put the cursor on a cell (TERM=dumb) would show no picture at all.
+  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen_);
+    std::setlocale(LC_CTYPE, previous_locale_.c_str());
+    const char* term = std::getenv("TERM");
+    throw FrontError{std::string("the terminal type '") + (term != nullptr ? term : "") +
+                         "' cannot place the cursor; set TERM to the terminal in use",
+                     1};
+  }
   raw();
   noecho();
   nonl();

@@ -344,16 +344,21 @@ TEST_F(TerminalFront, WhereItCannotRunTheProgramStopsWithAClearMessage) {
   EXPECT_NE(result.err.find("needs standard input and output to be a terminal"), std::string::npos)
       << result.err;
 
-  // A terminal that curses does not know.
-  PaneSetup setup = Probe("attributes");
-  setup.env.push_back("TERM=no-such-terminal");
-  TmuxPane pane(setup);
-  ASSERT_TRUE(WaitUntil([&] { return pane.ExitCode().has_value(); })) << pane.Capture(false);
-  EXPECT_EQ(*pane.ExitCode(), 1);
-  EXPECT_NE(pane.Capture(false).find("the terminal type 'no-such-terminal' is not known"),
-            std::string::npos)
-      << pane.Capture(false);
-  EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
+  // A terminal that curses does not know, and one that cannot place the cursor.
+  const std::pair<std::string, std::string> terminals[] = {
+      {"no-such-terminal", "the terminal type 'no-such-terminal' is not known"},
+      {"dumb", "the terminal type 'dumb' cannot place the cursor"},
+  };
+  for (const auto& [term, message] : terminals) {
+    SCOPED_TRACE(term);
+    PaneSetup setup = Probe("attributes");
+    setup.env.push_back("TERM=" + term);
+    TmuxPane pane(setup);
+    ASSERT_TRUE(WaitUntil([&] { return pane.ExitCode().has_value(); })) << pane.Capture(false);
+    EXPECT_EQ(*pane.ExitCode(), 1);
+    EXPECT_NE(pane.Capture(false).find(message), std::string::npos) << pane.Capture(false);
+    EXPECT_EQ(pane.ModesAfter(), pane.ModesBefore());
+  }
 }
 
 TEST_F(GlyphcraftInTerminal, ASmallTerminalAsksForALargerOneUntilResized) {
