@@ -196,6 +196,9 @@ void SdlMonitor::Draw(uint64_t now_ms) {
 
   const SDL_Rect picture = PictureRect(surface->w, surface->h);
   if (everything) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  // Stretched by a ratio that is not whole (4:3), the picture is scaled in one piece: a band
+  // scaled on its own rounds its lines otherwise than the whole picture does.
+  const bool in_one_piece = picture.h % kPictureHeight != 0;
   SDL_Rect updates[kScreenRows];
   int update_count = 0;
   for (int first = 0; first < kScreenRows;) {
@@ -211,9 +214,20 @@ void SdlMonitor::Draw(uint64_t now_ms) {
     const int top = picture.y + first * kLines * picture.h / kPictureHeight;
     const int bottom = picture.y + end * kLines * picture.h / kPictureHeight;
     SDL_Rect to{picture.x, top, picture.w, bottom - top};
-    SDL_BlitScaled(picture_, &from, surface, &to);
+    if (in_one_piece) {
+      // The scaler may place a band's edge a line off from this rounding.
+      const int grown_top = std::max(picture.y, top - 1);
+      to.h = std::min(picture.y + picture.h, bottom + 1) - grown_top;
+      to.y = grown_top;
+    } else {
+      SDL_BlitScaled(picture_, &from, surface, &to);
+    }
     updates[update_count++] = to;
     first = end;
+  }
+  if (in_one_piece && update_count > 0) {
+    SDL_Rect whole = picture;
+    SDL_BlitScaled(picture_, nullptr, surface, &whole);
   }
   if (everything) {
     SDL_UpdateWindowSurface(window_);

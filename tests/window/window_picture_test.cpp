@@ -55,6 +55,30 @@ TEST_F(WindowPicture, FourByThreeStretchesThePictureToTheMonitorsShape) {
   }));
 }
 
+// Stretched to 4:3, the rows a key changes and that are drawn alone show the same lines as the
+// whole picture drawn at once after a resize.
+TEST_F(WindowPicture, FourByThreeRowsDrawnAloneMatchTheWholePicture) {
+  unsigned long window = StartProbe({}, {{"GLYPHCRAFT_ASPECT", "4:3"}});
+  ASSERT_NE(window, 0u);
+  ExpectWindowSize(window, 1440, 1080);
+  const Picture start = x().Capture(window);
+  ASSERT_EQ(Xdotool(display(), {"key", "a", "b", "c", "d", "e", "f", "g", "h"}), 0);
+  Picture partial;
+  ASSERT_TRUE(Eventually([&] {
+    Picture now = x().Capture(window);
+    const bool settled = now.pixels == partial.pixels && now.pixels != start.pixels;
+    partial = now;
+    return settled;
+  }));
+  x().Resize(window, 1441, 1080);
+  x().Resize(window, 1440, 1080);
+  Picture whole;
+  EXPECT_TRUE(Eventually([&] {
+    whole = x().Capture(window);
+    return whole.width == 1440 && whole.pixels == partial.pixels;
+  })) << "the picture drawn whole differs from the rows drawn alone";
+}
+
 TEST_F(WindowPicture, CharactersAndTheCursorBlinkTogether) {
   unsigned long window = StartProbe({"blink"});
   ASSERT_NE(window, 0u);
