@@ -60,8 +60,10 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     const char* display = std::getenv("DISPLAY");
-    throw FrontError{std::string("cannot open a window: no display answers at DISPLAY=") +
-                         (display != nullptr ? display : ""),
+    throw FrontError{display != nullptr && *display != '\0'
+                         ? std::string("cannot open a window: no display answers at DISPLAY=") +
+                               display
+                         : std::string("cannot open a window: DISPLAY is not set"),
                      1};
   }
   // X11's own framebuffer takes updates of a few rows; the framebuffer SDL would make of an
