@@ -13,7 +13,7 @@ Installs the Debian packages that are missing, builds into build/, then starts
   ./run.sh --help              this text
 Settings, in the environment:
   GLYPHCRAFT_FRONT     window, terminal or script:PATH; default: window where there is a
-                       display, else terminal
+                       display, else terminal when run from one, else an error
   GLYPHCRAFT_ADAPTER   the adapter file; default: $XDG_RUNTIME_DIR/glyphcraft/adapter,
                        else $HOME/.cache/glyphcraft/adapter
   GLYPHCRAFT_SOUND     on or off; default: on where an audio device opens
