@@ -190,6 +190,10 @@ RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels) {
   return PackGlyph(grid);
 }
 
+std::string SaveAs(const std::string& name) {
+  return "key F2\nkey C-y\ntype " + name + "\nkey Enter\nkey Enter\nwait 1000\n";
+}
+
 std::string Cp437(uint8_t code) {
   return code == 0 || code == 255 ? std::string(" ") : platform::Utf8(platform::kCp437ToUnicode[code]);
 }

@@ -101,6 +101,10 @@ bool ButtonPressed(const test_support::Dump& screen, int n);
 // Row bytes with the given pixels (column, row) set, as PackGlyph makes them.
 RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels);
 
+// Script lines that open the save dialog, type `name` into the emptied field and take the bar's
+// first choice (Save, or Overwrite when the file exists) with Enter, then let the save finish.
+std::string SaveAs(const std::string& name);
+
 // The UTF-8 text of code page 437 code `code` as the dump shows it.
 std::string Cp437(uint8_t code);
 

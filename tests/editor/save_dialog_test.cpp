@@ -14,12 +14,8 @@ using editor_test::Cells;
 using editor_test::FontFile;
 using editor_test::GlyphcraftRun;
 using editor_test::SameScreen;
+using editor_test::SaveAs;
 using Files = std::vector<std::string>;
-
-// Opens the dialog, types `name` into the emptied field and answers the bar with Enter.
-std::string SaveAs(const std::string& name) {
-  return "key F2\nkey C-y\ntype " + name + "\nkey Enter\nkey Enter\nwait 1000\n";
-}
 
 TEST(SaveDialog, OpensWithTheFontNameInTheField) {
   GlyphcraftRun run;

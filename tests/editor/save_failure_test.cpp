@@ -22,9 +22,8 @@ using Files = std::vector<std::string>;
 // Edits "A", saves it as `name` (answering the bar with Enter), and closes the error window
 // with an extended key, whose second code must not reach the editor (80 would paste).
 std::string FailingSave(const std::string& name) {
-  return "key Space\nwait 300\ndump before.txt\nkey F2\nkey C-y\ntype " + name +
-         "\nkey Enter\nkey Enter\nwait 1000\ndump error.txt\nkey Down\nwait 500\ndump after.txt\n"
-         "key Right\nwait 300\ndump moved.txt\n";
+  return "key Space\nwait 300\ndump before.txt\n" + editor_test::SaveAs(name) +
+         "dump error.txt\nkey Down\nwait 500\ndump after.txt\nkey Right\nwait 300\ndump moved.txt\n";
 }
 
 void ExpectToldAndNothingChanged(const GlyphcraftRun& run, const std::string& message) {

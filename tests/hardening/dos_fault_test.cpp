@@ -16,6 +16,7 @@ using editor_test::Cells;
 using editor_test::FontFile;
 using editor_test::GlyphcraftRun;
 using editor_test::SameScreen;
+using editor_test::SaveAs;
 using Files = std::vector<std::string>;
 
 constexpr int kFontBytes = 94 * 128;
@@ -31,12 +32,6 @@ std::string Describe(const Fault& fault) {
 
 void StartEditor(GlyphcraftRun& run, const Fault& fault, const std::string& script) {
   run.StartProgram(FAULT_PROBE, {"glyphcraft", fault.name, std::to_string(fault.after)}, script);
-}
-
-// Saves the edited "A" as `name`, taking the first choice of the bar (Save, or Overwrite when
-// the file exists).
-std::string Save(const std::string& name) {
-  return "key F2\nkey C-y\ntype " + name + "\nkey Enter\nkey Enter\nwait 1000\n";
 }
 
 // After a failure: the error window, closed with an extended key, then a cursor move that shows
@@ -67,7 +62,7 @@ TEST(DosFaults, AFailedSaveOverAFileLeavesTheOldOneWhole) {
     SCOPED_TRACE(Describe(fault));
     GlyphcraftRun run;
     test_support::WriteFile(run.dir().File("OLD.SCR"), OldFont());
-    StartEditor(run, fault, "key Space\nwait 300\ndump before.txt\n" + Save("old") + kToldAndGoOn);
+    StartEditor(run, fault, "key Space\nwait 300\ndump before.txt\n" + SaveAs("old") + kToldAndGoOn);
     ExpectToldAndGoneOn(run, "Cannot save old.SCR: disk write error", "NONAME  ");
     EXPECT_EQ(run.ReadFolderFile("OLD.SCR"), OldFont());
     EXPECT_EQ(run.FolderFiles(), Files{"OLD.SCR"});
@@ -81,7 +76,7 @@ TEST(DosFaults, AFailedSaveOfANewNameLeavesNoFile) {
                                                {"failing-close", 0}}) {
     SCOPED_TRACE(Describe(fault));
     GlyphcraftRun run;
-    StartEditor(run, fault, "key Space\nwait 300\ndump before.txt\n" + Save("new") + kToldAndGoOn);
+    StartEditor(run, fault, "key Space\nwait 300\ndump before.txt\n" + SaveAs("new") + kToldAndGoOn);
     ExpectToldAndGoneOn(run, "Cannot save new.SCR: disk write error", "NONAME  ");
     EXPECT_EQ(run.FolderFiles(), Files{});
   }
@@ -97,8 +92,8 @@ TEST(DosFaults, ASaveThatFailsLaterKeepsTheFileOfTheSaveBefore) {
     SCOPED_TRACE(Describe(fault));
     GlyphcraftRun run;
     StartEditor(run, fault,
-                "key Space\nwait 300\n" + Save("first") + "key Space\nwait 300\ndump before.txt\n" +
-                    Save("first") + kToldAndGoOn);
+                "key Space\nwait 300\n" + SaveAs("first") + "key Space\nwait 300\ndump before.txt\n" +
+                    SaveAs("first") + kToldAndGoOn);
     ExpectToldAndGoneOn(run, "Cannot save first.SCR: disk write error", "first   ");
     EXPECT_EQ(run.ReadFolderFile("FIRST.SCR"), EditedFont());
     EXPECT_EQ(run.FolderFiles(), Files{"FIRST.SCR"});
