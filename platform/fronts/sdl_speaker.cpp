@@ -1,6 +1,8 @@
 #include "platform/fronts/sdl_speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +10,27 @@
 
 namespace platform {
 namespace {
+
+// The audio libraries under SDL write their complaints about a missing sound card to standard
+// error; where no device opens the program runs silently, as it should, without them.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
 
 constexpr int kSampleRate = 48000;
 // 10 ms a buffer: about the delay from the program's call to the sound.
@@ -121,6 +144,7 @@ Uint32 Rest(Uint32 /*interval*/, void* user) {
 }  // namespace
 
 std::unique_ptr<SdlSpeaker> SdlSpeaker::Open() {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER) != 0) return nullptr;
   auto wave = std::make_unique<Wave>();
   SDL_AudioSpec want{};

@@ -139,6 +139,26 @@ TEST(Ramglyph, LoadsTheFontAndReportsIt) {
   EXPECT_EQ(run.trace.back(), "exit 0");
 }
 
+// In real time, where no sound card opens, RAMGLYPH runs silently: what the audio libraries say
+// about the missing card does not reach the user.
+TEST(Ramglyph, WithoutASoundCardNothingButTheReportIsWritten) {
+  TempDir dir;
+  WriteFile(dir.File("MYFONT.SCR"), FileOf(TestFont()));
+  test_support::Run run;
+  run.program = "ramglyph";
+  run.args = {"MYFONT.SCR"};
+  run.cwd = dir.path();
+  run.adapter = dir.File("adapter");
+  run.env = {{"GLYPHCRAFT_FRONT", ""},
+             {"GLYPHCRAFT_SOUND", "on"},
+             {"SDL_AUDIODRIVER", "alsa"},
+             {"AUDIODEV", "glyphcraft-no-such-card"}};
+  test_support::ProcessResult result = test_support::RunProcess(run);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.out, Loaded("MYFONT.SCR"));
+  EXPECT_EQ(result.err, "");
+}
+
 TEST(Ramglyph, BytesAfterTheLastRecordAreIgnored) {
   TempDir dir;
   std::string untouched = UntouchedFontBlock(dir);
