@@ -172,7 +172,8 @@ int Show(const Arguments& arguments) {
   if (arguments.positional.size() == 2) {
     for (char32_t character : DecodeArgument(arguments.positional[1], "CHARS")) {
       if (character < ' ' || character > kLastCode) {
-        throw UsageError("CHARS holds a character that is not one of the font's, codes 33 to 126");
+        throw UsageError(
+            "CHARS holds a character that is not one of the font's, codes 33 to 126, or a space");
       }
       codes.push_back(static_cast<int>(character));
     }
