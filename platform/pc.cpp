@@ -97,12 +97,6 @@ int FileCreate(std::string_view name, platform::DosFile& file) {
 int FileOpen(std::string_view name, platform::OpenMode mode, platform::DosFile& file) {
   return machine().dos().Open(name, mode, file);
 }
-int FileRead(platform::DosFile& file, void* buffer, size_t count, size_t& done) {
-  return machine().dos().Read(file, buffer, count, done);
-}
-int FileWrite(platform::DosFile& file, const void* buffer, size_t count, size_t& done) {
-  return machine().dos().Write(file, buffer, count, done);
-}
 int ReadRecord(platform::DosFile& file, void* buffer, size_t count) {
   return machine().dos().ReadRecord(file, buffer, count);
 }

@@ -63,8 +63,6 @@ void MouseCall(platform::MouseRegisters& regs);
 // DOS. Each file call returns 0 or the DOS error number.
 int FileCreate(std::string_view name, platform::DosFile& file);
 int FileOpen(std::string_view name, platform::OpenMode mode, platform::DosFile& file);
-int FileRead(platform::DosFile& file, void* buffer, size_t count, size_t& done);
-int FileWrite(platform::DosFile& file, const void* buffer, size_t count, size_t& done);
 // One record: exactly `count` bytes, else 100 (a short read) or 101 (a short write).
 int ReadRecord(platform::DosFile& file, void* buffer, size_t count);
 int WriteRecord(platform::DosFile& file, const void* buffer, size_t count);
