@@ -30,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Glyphcraft running in its window at `scale` on an Xvfb of its own.
+// Glyphcraft running in its window at `scale`, square or stretched to 4:3, on an Xvfb of its own.
 struct RunningEditor {
   test_support::TempDir dir;
   window_test::XServer server;
@@ -39,7 +39,7 @@ struct RunningEditor {
   unsigned long window = 0;
   std::string error;
 
-  explicit RunningEditor(int scale) {
+  explicit RunningEditor(int scale, bool four_by_three = false) {
     std::string program = test_support::ProgramPath("glyphcraft");
     if (!test_support::FileExists(program)) {
       error = "build/glyphcraft is not built";
@@ -51,7 +51,9 @@ struct RunningEditor {
     }
     editor = std::make_unique<window_test::WindowProcess>(
         program, std::vector<std::string>{}, server.display(), dir.File("adapter"),
-        dir.File("output"), window_test::Settings{{"GLYPHCRAFT_SCALE", std::to_string(scale)}});
+        dir.File("output"),
+        window_test::Settings{{"GLYPHCRAFT_SCALE", std::to_string(scale)},
+                              {"GLYPHCRAFT_ASPECT", four_by_three ? "4:3" : "square"}});
     client = std::make_unique<window_test::XClient>(server.display());
     window = client->WaitForWindow("Glyphcraft");
     if (window == 0) {
@@ -168,9 +170,9 @@ void PressKey(FakeKeyEvent fake_key, Display* display, unsigned int key) {
   XFlush(display);
 }
 
-// The argument is the window's scale.
+// The arguments are the window's scale and whether it is stretched to 4:3 (1) or square (0).
 void BM_KeyToChangedFrame(benchmark::State& state) {
-  RunningEditor editor(static_cast<int>(state.range(0)));
+  RunningEditor editor(static_cast<int>(state.range(0)), state.range(1) != 0);
   if (!editor.error.empty()) {
     state.SkipWithError(editor.error.c_str());
     return;
@@ -243,6 +245,12 @@ void BM_KeyToChangedFrame(benchmark::State& state) {
   XCloseDisplay(display);
   dlclose(xtest);
 }
-BENCHMARK(BM_KeyToChangedFrame)->Arg(1)->Arg(2)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToChangedFrame)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
