@@ -53,6 +53,7 @@ class Adapter {
   uint8_t* font() { return base_ + adapter_layout::kFontOffset; }
   const uint8_t* font() const { return base_ + adapter_layout::kFontOffset; }
   uint8_t* glyph(uint8_t code) { return font() + adapter_layout::kFontSlotBytes * code; }
+  const uint8_t* glyph(uint8_t code) const { return font() + adapter_layout::kFontSlotBytes * code; }
 
   uint8_t mode() const { return base_[adapter_layout::kModeOffset]; }
   // The cursor of page 0, 0-based.

@@ -34,4 +34,12 @@ std::string ScreenDump(const Adapter& adapter, int mouse_column, int mouse_row) 
   return dump + tail;
 }
 
+std::string FontDump(const Adapter& adapter) {
+  std::string rows;
+  for (int code = 0; code < 256; ++code) {
+    rows.append(reinterpret_cast<const char*>(adapter.glyph(static_cast<uint8_t>(code))), 16);
+  }
+  return rows;
+}
+
 }  // namespace platform

@@ -9,4 +9,7 @@ class Adapter;
 
 std::string ScreenDump(const Adapter& adapter, int mouse_column, int mouse_row);
 
+// The font dump: font block 0 as 256 x 16 row bytes (4,096 bytes), code 0 first.
+std::string FontDump(const Adapter& adapter);
+
 }  // namespace platform

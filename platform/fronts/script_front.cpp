@@ -148,16 +148,11 @@ void ScriptFront::Run(const Command& command) {
       }
       break;
     }
-    case Command::Kind::kFont: {
-      std::string rows;
-      for (int code = 0; code < 256; ++code) {
-        rows.append(reinterpret_cast<const char*>(machine_.adapter().glyph(static_cast<uint8_t>(code))), 16);
-      }
-      if (!WriteFile(command.path, rows)) {
+    case Command::Kind::kFont:
+      if (!WriteFile(command.path, FontDump(machine_.adapter()))) {
         std::fprintf(stderr, "script: cannot write the font %s\n", command.path.c_str());
       }
       break;
-    }
     case Command::Kind::kWait:
       break;
   }

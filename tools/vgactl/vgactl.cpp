@@ -57,10 +57,9 @@ int Font(platform::Adapter& adapter, const char* path) {
     std::fprintf(stderr, "vgactl: cannot write %s: %s\n", path, std::strerror(errno));
     return 1;
   }
-  for (int code = 0; code < 256; ++code) {
-    std::fwrite(adapter.glyph(static_cast<uint8_t>(code)), 1, 16, out);
-  }
-  if (std::fclose(out) != 0) {
+  const std::string rows = platform::FontDump(adapter);
+  const bool written = std::fwrite(rows.data(), 1, rows.size(), out) == rows.size();
+  if (std::fclose(out) != 0 || !written) {
     std::fprintf(stderr, "vgactl: cannot write %s: %s\n", path, std::strerror(errno));
     return 1;
   }
