@@ -80,6 +80,10 @@ bool IsGzip(const uint8_t* bytes, size_t size) {
 // Every member of the file, one after the other, as gzip(1) unpacks them; anything else after
 // the last one is refused, as a PSF's bytes after its end are.
 std::vector<uint8_t> Gunzip(const std::vector<uint8_t>& packed, const std::string& path) {
+  if (packed.size() > kMaxInputBytes) {
+    throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
+                  " MiB, far more than a font");
+  }
   z_stream stream{};
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Failure("cannot unpack " + path);
   std::vector<uint8_t> bytes;
