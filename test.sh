@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; then builds again
-# with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize) and runs every test there.
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize) and runs every test
+# there, the fuzz targets over their inputs among them.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/scripts/ensure-packages.sh"
@@ -11,9 +12,11 @@ cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHCRAFT
 cmake --build "$here/build" -j"$jobs"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
+# The sanitizer build is clang's, so that it also builds the fuzz targets (libFuzzer comes with
+# clang) and runs each over its seeds and regressions.
 sanitize="$here/build-sanitize"
 cmake -S "$here" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHCRAFT_WERROR=ON \
-      -DGLYPHCRAFT_SANITIZE=ON -DGLYPHCRAFT_BENCH=OFF
+      -DCMAKE_CXX_COMPILER=clang++ -DGLYPHCRAFT_SANITIZE=ON -DGLYPHCRAFT_BENCH=OFF
 cmake --build "$sanitize" -j"$jobs"
 # Every process of the tests, the programs they start included, writes any report to a file of
 # its own here and ends with exit code 86; a report fails the run whatever the test made of it.

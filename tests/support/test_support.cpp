@@ -61,9 +61,10 @@ ProcessResult RunProcess(const Run& run) {
   std::vector<std::string> settings = {"GLYPHCRAFT_FRONT=script:" + script_path,
                                        "GLYPHCRAFT_ADAPTER=" + run.adapter};
   if (!run.trace.empty()) settings.push_back("GLYPHCRAFT_TRACE=" + run.trace);
-  for (const auto& [name, value] : run.env) {
-    std::erase_if(settings, [&](const std::string& s) { return s.rfind(name + "=", 0) == 0; });
-    settings.push_back(name + "=" + value);
+  for (const auto& setting : run.env) {
+    const std::string prefix = setting.first + "=";
+    std::erase_if(settings, [&prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; });
+    settings.push_back(prefix + setting.second);
   }
 
   std::vector<std::string> environment;

@@ -1,0 +1,10 @@
+// The BDF reader on any text that begins as a BDF font does.
+#include "tests/fuzz/glyphfont_input.h"
+#include "tools/glyphfont/formats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings& warnings) {
+    if (glyphfont::IsBdf(bytes)) (void)glyphfont::ReadBdf(bytes, "fuzz.bdf", warnings);
+  });
+  return 0;
+}

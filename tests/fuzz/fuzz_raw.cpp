@@ -1,0 +1,15 @@
+// The raw font reader on any bytes, for each height a name can give (.f8, .f14, .f16).
+#include "tests/fuzz/glyphfont_input.h"
+#include "tools/glyphfont/formats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings&) {
+    for (const char* name : {"fuzz.f8", "fuzz.f14", "fuzz.f16"}) {
+      try {
+        (void)glyphfont::ReadRaw(bytes, glyphfont::RawHeightOfName(name), name);
+      } catch (const glyphfont::Failure&) {
+      }
+    }
+  });
+  return 0;
+}
