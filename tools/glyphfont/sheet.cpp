@@ -180,8 +180,7 @@ bool IsPng(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
 }
 
-Design ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path) {
-  const std::vector<uint8_t>& bytes = png_bytes;
+Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (!IsPng(bytes)) throw Failure(path + " is not a PNG picture");
   if (bytes.size() > kMaxInputBytes) {
     throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
