@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/install/installed_tree.h"
@@ -35,6 +36,43 @@ test_support::ProcessResult RunBuildStep(const TempDir& dir, const std::string& 
   run.adapter = dir.File("adapter");
   run.timeout_s = 240;
   return test_support::RunProcess(run);
+}
+
+// Configures a build folder of its own in release for /usr, builds it and packs it: the path of
+// the package, or empty after saying what failed.
+std::string MakePackage(const TempDir& dir) {
+  std::filesystem::create_directory(dir.File("build"));
+  const std::string cmake = CMAKE_COMMAND;
+  const std::string cpack = std::filesystem::path(cmake).replace_filename("cpack").string();
+#if GLYPHCRAFT_WINDOW_FRONT
+  const std::string window_front = "ON";
+#else
+  const std::string window_front = "OFF";
+#endif
+  const std::vector<std::pair<std::string, std::vector<std::string>>> steps = {
+      {cmake,
+       {"-S", GLYPHCRAFT_SOURCE_DIR, "-B", ".", "-DCMAKE_BUILD_TYPE=Release",
+        "-DCMAKE_INSTALL_PREFIX=/usr", "-DGLYPHCRAFT_TESTS=OFF", "-DGLYPHCRAFT_BENCH=OFF",
+        "-DGLYPHCRAFT_WINDOW_FRONT=" + window_front}},
+      {cmake, {"--build", ".", "--parallel", "3"}},
+      {cpack, {"-G", "DEB"}}};
+  std::string packed;
+  for (const auto& [program, args] : steps) {
+    test_support::ProcessResult step = RunBuildStep(dir, program, args);
+    if (step.exit_code != 0) {
+      ADD_FAILURE() << program << " " << args[0] << " failed:\n" << step.out << step.err;
+      return "";
+    }
+    packed = step.out;
+  }
+  std::string architecture = RunSystemProgram(dir, {"dpkg", "--print-architecture"}).out;
+  architecture = architecture.substr(0, architecture.find('\n'));
+  const std::string package = dir.File("build/glyphcraft_1.0_" + architecture + ".deb");
+  if (!test_support::FileExists(package)) {
+    ADD_FAILURE() << "no " << package << ":\n" << packed;
+    return "";
+  }
+  return package;
 }
 
 std::string PackageField(const TempDir& dir, const std::string& package, const std::string& field) {
@@ -90,30 +128,10 @@ TEST(DebianPackage, IsCleanForLintianHoldsTheInstallAndItsProgramsRun) {
     ASSERT_NE(RunSystemProgram(dir, {tool, "--version"}).exit_code, 127)
         << tool << " is not installed";
   }
-  std::filesystem::create_directory(dir.File("build"));
-  const std::string cmake = CMAKE_COMMAND;
-  const std::string cpack = std::filesystem::path(cmake).replace_filename("cpack").string();
-#if GLYPHCRAFT_WINDOW_FRONT
-  const std::string window_front = "ON";
-#else
-  const std::string window_front = "OFF";
-#endif
-  test_support::ProcessResult configured = RunBuildStep(
-      dir, cmake,
-      {"-S", GLYPHCRAFT_SOURCE_DIR, "-B", ".", "-DCMAKE_BUILD_TYPE=Release",
-       "-DCMAKE_INSTALL_PREFIX=/usr", "-DGLYPHCRAFT_TESTS=OFF", "-DGLYPHCRAFT_BENCH=OFF",
-       "-DGLYPHCRAFT_WINDOW_FRONT=" + window_front});
-  ASSERT_EQ(configured.exit_code, 0) << configured.out << configured.err;
-  test_support::ProcessResult built = RunBuildStep(dir, cmake, {"--build", ".", "--parallel", "3"});
-  ASSERT_EQ(built.exit_code, 0) << built.out << built.err;
-  test_support::ProcessResult packed = RunBuildStep(dir, cpack, {"-G", "DEB"});
-  ASSERT_EQ(packed.exit_code, 0) << packed.out << packed.err;
+  const std::string package = MakePackage(dir);
+  ASSERT_FALSE(package.empty());
 
-  std::string architecture = RunSystemProgram(dir, {"dpkg", "--print-architecture"}).out;
-  architecture = architecture.substr(0, architecture.find('\n'));
-  const std::string package = dir.File("build/glyphcraft_1.0_" + architecture + ".deb");
-  ASSERT_TRUE(test_support::FileExists(package)) << packed.out;
-
+  // lintian also tells of programs left unstripped and manual pages left uncompressed.
   test_support::ProcessResult lintian =
       RunSystemProgram(dir, {"lintian", "--fail-on", "error,warning", package});
   EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
