@@ -5,7 +5,8 @@ set -euo pipefail
 usage() {
   cat <<'END'
 usage: ./run.sh [PROGRAM [ARGUMENTS...]]
-Installs the Debian packages that are missing, builds into build/, then starts
+Installs the Debian packages the programs need that are missing, builds the program into build/
+unless it is up to date (showing the build's progress on a terminal), then starts
   ./run.sh                     Glyphcraft, the character set editor (the default)
   ./run.sh ramglyph FILE.SCR   RAMGLYPH: loads a saved font file into the adapter
   ./run.sh vgactl COMMAND      vgactl: text, shot FILE.png, font FILE, reset or show
@@ -73,10 +74,10 @@ build_step() {
 first_build_seconds() {
   local cpu_seconds
   case "$program" in
-    glyphcraft) cpu_seconds=58 ;;
-    ramglyph) cpu_seconds=47 ;;
-    vgactl) cpu_seconds=42 ;;
-    glyphfont) cpu_seconds=34 ;;
+    glyphcraft) cpu_seconds=52 ;;
+    ramglyph) cpu_seconds=45 ;;
+    vgactl) cpu_seconds=41 ;;
+    glyphfont) cpu_seconds=35 ;;
   esac
   echo $(( 4 + (cpu_seconds + cores - 1) / cores ))
 }
@@ -92,8 +93,8 @@ if ! up_to_date; then
   if ! up_to_date; then
     cores="$(nproc)"
     if [ -t 1 ] && [ ! -e "$program_file" ]; then
-      echo "run.sh: building $program into build/, the first time about $(first_build_seconds) s" \
-           "on $cores cores; later calls start it at once"
+      echo "run.sh: first build of $program into build/, about $(first_build_seconds) s on" \
+           "$cores cores; later calls start it at once"
     fi
     if ! configured; then
       build_step cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

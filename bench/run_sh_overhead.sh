@@ -27,8 +27,10 @@ if [ "${1:-}" = "--first-build" ]; then
   (cd "$here" && git ls-files -z | xargs -0 cp --parents -t "$copy")
   # The program's own exit code does not count (Glyphcraft finds no front here); the build's does.
   for program in glyphcraft ramglyph vgactl glyphfont; do
+    command="$copy/run.sh"
+    [ "$program" = glyphcraft ] || command+=" $program"
     hyperfine --shell=none --runs 2 --ignore-failure --prepare "rm -rf $copy/build" \
-      --command-name "first build and start of $program on $(nproc) cores" "$copy/run.sh $program"
+      --command-name "first build and start of $program on $(nproc) cores" "$command"
     [ -x "$copy/build/$program" ] || { echo "the build of $program failed" >&2; exit 1; }
   done
 fi

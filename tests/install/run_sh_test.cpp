@@ -115,8 +115,8 @@ TEST_F(RunShTree, AChangedSourceOrCMakeFileIsBuiltBeforeTheProgramStarts) {
   EXPECT_EQ(Builds(), 2);
 
   AgeTree();
-  test_support::WriteFile(Path("CMakeLists.txt"),
-                          std::string(kProject) + "add_compile_definitions(GREETING=\"changed\")\n");
+  const std::string greeting = "add_compile_definitions(GREETING=\"changed\")\n";
+  test_support::WriteFile(Path("CMakeLists.txt"), kProject + greeting);
   test_support::ProcessResult reconfigured = RunSh({"vgactl", "text"});
   EXPECT_EQ(reconfigured.exit_code, 0) << reconfigured.err;
   EXPECT_EQ(reconfigured.out, "changed 2: text\n");
