@@ -1,4 +1,4 @@
-// vgactl: looks at and resets the adapter that Glyphcraft and RAMGLYPH use.
+// vgactl: looks at, draws on and resets the adapter that Glyphcraft and RAMGLYPH use.
 #include <cstdio>
 #include <cstring>
 #include <optional>
