@@ -26,4 +26,5 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev libncurses-dev
                 console-data)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils groff
-               desktop-file-utils clang libclang-rt-14-dev)
+               desktop-file-utils clang libclang-rt-14-dev
+               xterm rxvt-unicode stterm kitty alacritty libgl1-mesa-dri)
