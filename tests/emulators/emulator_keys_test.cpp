@@ -50,6 +50,19 @@ const Emulator kEmulators[] = {
 struct KeyCase {
   const char* name;
   std::vector<std::string> keys;  // the script front's key names
+  // Keys that terminals send as other keys, as the README tells: what they arrive as, in the
+  // script front's names, except in the emulators named last, which send them as such.
+  std::vector<std::string> arrive_as = {};
+  std::vector<std::string> sent_apart_by = {};
+
+  // The keys the program reads in `emulator`.
+  const std::vector<std::string>& KeysRead(const Emulator& emulator) const {
+    if (arrive_as.empty()) return keys;
+    for (const std::string& name : sent_apart_by) {
+      if (name == emulator.name) return keys;
+    }
+    return arrive_as;
+  }
 };
 
 const KeyCase kCases[] = {
@@ -65,8 +78,12 @@ const KeyCase kCases[] = {
     {"ShiftHomeAndShiftEndMoveDiagonally", {"S-End", "Space", "S-Home", "S-Home", "Space"}},
     {"KeypadEnterAnswersTheQuitDialog", {"F10", "KPEnter"}},
     {"KeypadEnterTakesTheSaveField", {"F2", "C-y", "A", "b", "KPEnter"}},
-    {"AltEscActsAsEnd", {"A-Esc", "Space"}},
-    {"AltKeypadStarEndsDraw", {"d", "Right", "A-KP*", "Right"}},
+    // A terminal sends Alt+Esc as Esc twice, and most send Alt with the keypad's * as Alt+*.
+    {"AltEscActsAsEnd", {"A-Esc", "Space"}, {"Esc", "Esc", "Space"}},
+    {"AltKeypadStarEndsDraw",
+     {"d", "Right", "A-KP*", "Right"},
+     {"d", "Right", "A-*", "Right"},
+     {"xterm", "urxvt"}},
 };
 
 void PrintTo(const Emulator& emulator, std::ostream* out) { *out << emulator.binary; }
@@ -75,10 +92,12 @@ void PrintTo(const KeyCase& key_case, std::ostream* out) {
   for (const std::string& key : key_case.keys) *out << key << ' ';
 }
 
-// The X key name xdotool types for a script key name ("A-KP*" is alt+KP_Multiply).
-std::string XdotoolKey(const std::string& script_name) {
+// xdotool's steps for a script key name, and the pause after it. A modifier is held down a moment
+// before its key, as a hand does: an emulator that learns of it from a separate event (alacritty)
+// would otherwise see the key without it.
+std::vector<std::string> XdotoolSteps(const std::string& script_name) {
   static const std::pair<const char*, const char*> kModifiers[] = {
-      {"S-", "shift+"}, {"C-", "ctrl+"}, {"A-", "alt+"}};
+      {"S-", "shift"}, {"C-", "ctrl"}, {"A-", "alt"}};
   static const std::pair<const char*, const char*> kNames[] = {
       {"Enter", "Return"},     {"Esc", "Escape"},       {"Space", "space"},
       {"Backspace", "BackSpace"}, {"Ins", "Insert"},    {"Del", "Delete"},
@@ -86,12 +105,12 @@ std::string XdotoolKey(const std::string& script_name) {
       {"KP*", "KP_Multiply"},  {",", "comma"},          {".", "period"},
       {"/", "slash"}};
   std::string key = script_name;
-  std::string modifiers;
+  std::vector<std::string> modifiers;
   for (bool found = true; found && key.size() > 2;) {
     found = false;
-    for (const auto& [prefix, x_prefix] : kModifiers) {
+    for (const auto& [prefix, x_name] : kModifiers) {
       if (key.rfind(prefix, 0) == 0) {
-        modifiers += x_prefix;
+        modifiers.push_back(x_name);
         key.erase(0, 2);
         found = true;
       }
@@ -100,7 +119,13 @@ std::string XdotoolKey(const std::string& script_name) {
   for (const auto& [name, x_name] : kNames) {
     if (key == name) key = x_name;
   }
-  return modifiers + key;
+  std::vector<std::string> steps;
+  for (const std::string& modifier : modifiers) steps.insert(steps.end(), {"keydown", modifier});
+  if (!modifiers.empty()) steps.insert(steps.end(), {"sleep", "0.05"});
+  steps.insert(steps.end(), {"key", key});
+  for (const std::string& modifier : modifiers) steps.insert(steps.end(), {"keyup", modifier});
+  steps.insert(steps.end(), {"sleep", std::to_string(kKeyGapMs / 1000.0)});
+  return steps;
 }
 
 // What the adapter holds, as `vgactl text` prints it; empty before the program made the adapter.
@@ -207,14 +232,14 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
   std::string start = ScriptFrontText({});
-  std::string expected = ScriptFrontText(key_case.keys);
+  std::string expected = ScriptFrontText(key_case.KeysRead(emulator));
   ASSERT_FALSE(start.empty());
   ASSERT_FALSE(expected.empty());
 
   EmulatorRun run(emulator, display);
   // xdotool on the emulator's window: `actions` after a search that leaves it as %1.
   auto on_window = [&](std::vector<std::string> actions) {
-    actions.insert(actions.begin(), {"search", "--name", kTitlePattern});
+    actions.insert(actions.begin(), {"search", "--onlyvisible", "--name", kTitlePattern});
     return window_test::Xdotool(display, actions) == 0;
   };
   bool shown_up = false;
@@ -227,6 +252,11 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
                  << window_test::ReadText(run.log());
   }
 
+  // The pointer rests in the top left cell, where the script front's mouse starts: an emulator
+  // that reports it reports that cell, not a guess made while the pointer was outside. Without a
+  // window manager the keyboard goes where it is set; it is set while the program starts, so
+  // that the emulator has taken the focus in before the first key.
+  ASSERT_TRUE(on_window({"mousemove", "--window", "%1", "4", "4", "windowfocus", "--sync", "%1"}));
   std::string shown;
   bool started = terminal_test::WaitUntil([&] {
     shown = AdapterText(run.adapter());
@@ -236,11 +266,14 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
                        << terminal_test::PictureDifference(shown, start)
                        << window_test::ReadText(run.log());
 
-  // Without a window manager the keyboard goes where it is set. The pointer rests in the top
-  // left cell, where the script front's mouse starts, whatever the emulator reports of it.
-  ASSERT_TRUE(on_window({"windowfocus", "--sync", "%1", "mousemove", "--window", "%1", "4", "4"}));
-  std::vector<std::string> xdotool = {"key", "--delay", std::to_string(kKeyGapMs)};
-  for (const std::string& key : key_case.keys) xdotool.push_back(XdotoolKey(key));
+  // Each modifier pressed alone first, which sends nothing: alacritty sends the first Alt key
+  // of a new window without its Alt now and then, as if it learnt of the modifier too late.
+  std::vector<std::string> xdotool = {"keydown", "alt",   "keyup",   "alt",  "keydown", "shift",
+                                      "keyup",   "shift", "keydown", "ctrl", "keyup",   "ctrl"};
+  for (const std::string& key : key_case.keys) {
+    std::vector<std::string> steps = XdotoolSteps(key);
+    xdotool.insert(xdotool.end(), steps.begin(), steps.end());
+  }
   ASSERT_EQ(window_test::Xdotool(display, xdotool), 0);
 
   terminal_test::WaitUntil([&] {
