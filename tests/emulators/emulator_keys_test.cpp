@@ -46,8 +46,8 @@ const KeyCase kCases[] = {
     {"KeypadEnterAnswersTheQuitDialog", {"F10", "KPEnter"}},
     {"KeypadEnterTakesTheSaveField", {"F2", "C-y", "A", "b", "KPEnter"}},
     // A terminal sends Alt+Esc as Esc twice, and most send Alt with the keypad's * as Alt+*.
-    {"AltEscActsAsEnd", {"A-Esc", "Space"}, {"Esc", "Esc", "Space"}},
-    {"AltKeypadStarEndsDraw",
+    {"AltEscIsReadAsEscTwice", {"A-Esc", "Space"}, {"Esc", "Esc", "Space"}},
+    {"AltKeypadStarEndsDrawWhereToldApart",
      {"d", "Right", "A-KP*", "Right"},
      {"d", "Right", "A-*", "Right"},
      {"xterm", "urxvt"}},
@@ -95,7 +95,8 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     InTerminalEmulators, EmulatorKeys,
-    ::testing::Combine(::testing::ValuesIn(emulator_test::Emulators()), ::testing::ValuesIn(kCases)),
+    ::testing::Combine(::testing::ValuesIn(emulator_test::Emulators()),
+                       ::testing::ValuesIn(kCases)),
     [](const ::testing::TestParamInfo<EmulatorKeys::ParamType>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
