@@ -21,5 +21,10 @@ struct PngPicture {
   std::vector<uint32_t> pixels;
 };
 bool ReadPng(const std::string& path, PngPicture& picture, std::string& error);
+// The same from the bytes of a PNG file; `name` is what a message calls it. A header that
+// announces more pixels than the file's image data can unpack to is refused before anything is
+// allocated for them.
+bool ReadPngFromMemory(const std::vector<uint8_t>& bytes, const std::string& name,
+                       PngPicture& picture, std::string& error);
 
 }  // namespace platform

@@ -27,10 +27,13 @@ std::string ScreenDump(const Adapter& adapter, int mouse_column, int mouse_row) 
     }
     dump += '\n';
   }
+  // A position off the screen is shown as the BIOS holds it; nothing draws a cursor there.
+  const bool on_screen =
+      adapter.cursor_column() < kScreenColumns && adapter.cursor_row() < kScreenRows;
+  const bool visible = on_screen && (adapter.cursor_shape() & kCursorHidden) == 0;
   char tail[96];
   std::snprintf(tail, sizeof tail, "cursor %d %d %s\nmouse %d %d\n", adapter.cursor_column() + 1,
-                adapter.cursor_row() + 1, (adapter.cursor_shape() & 0x2000) ? "hidden" : "visible",
-                mouse_column, mouse_row);
+                adapter.cursor_row() + 1, visible ? "visible" : "hidden", mouse_column, mouse_row);
   return dump + tail;
 }
 

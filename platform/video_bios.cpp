@@ -32,7 +32,10 @@ void VideoBios::SetCursorShape(uint16_t cx) {
 }
 
 CharAttr VideoBios::ReadCharAttr() const {
-  const uint8_t* cell = adapter_.video() + CursorOffset(adapter_);
+  // A cursor that another program left far off the screen points past the video memory.
+  const int offset = CursorOffset(adapter_);
+  if (offset >= adapter_layout::kVideoBytes) return {};
+  const uint8_t* cell = adapter_.video() + offset;
   return {cell[0], cell[1]};
 }
 

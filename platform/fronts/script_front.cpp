@@ -1,13 +1,14 @@
 #include "platform/fronts/script_front.h"
 
-#include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string_view>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/key_table.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
 #include "platform/machine.h"
 #include "platform/png_image.h"
 #include "platform/screen_dump.h"
@@ -16,99 +17,59 @@
 namespace platform {
 namespace {
 
-bool ParseNumber(std::string_view text, int low, int high, int& value) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
-}
-
-uint8_t ButtonBit(std::string_view name) {
-  if (name == "left") return 1;
-  if (name == "right") return 2;
-  if (name == "middle") return 4;
-  return 0;
-}
-
 bool WriteFile(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
   return static_cast<bool>(out.flush());
 }
 
-}  // namespace
-
-ScriptFront::ScriptFront(Machine& machine, const std::string& script_path) : machine_(machine) {
-  // A folder opens as a stream that reads nothing: it would pass for an empty script.
-  std::ifstream in(script_path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(script_path)) {
-    throw FrontError{"cannot read the script " + script_path, 2};
+// The whole script. Only a regular file is a script: a folder would read as an empty one, and a
+// FIFO or a device could block or never end, so the open does not wait and nothing else is read.
+std::string ReadScript(const std::string& path) {
+  const std::string cannot = "cannot read the script " + path + ": ";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw FrontError{cannot + std::strerror(errno), 2};
+  struct stat st {};
+  std::string text;
+  std::string why;
+  if (fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+  } else {
+    // One byte past the limit tells a script that is too long, even one still growing.
+    text.resize(kMaxScriptBytes + 1);
+    size_t length = 0;
+    ssize_t got = 0;
+    while (length < text.size() &&
+           (got = read(fd, text.data() + length, text.size() - length)) != 0) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) break;
+      length += static_cast<size_t>(got);
+    }
+    if (got < 0) {
+      why = std::strerror(errno);
+    } else if (length > kMaxScriptBytes) {
+      why = "a script may hold at most " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    }
+    text.resize(length);
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  Parse(text.str(), script_path);
-  RunDueCommands();
+  close(fd);
+  if (!why.empty()) throw FrontError{cannot + why, 2};
+  return text;
 }
 
-void ScriptFront::Parse(const std::string& text, const std::string& script_path) {
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos || line[start] == '#') continue;
-    std::string_view rest = std::string_view(line).substr(start);
-    size_t space = rest.find(' ');
-    std::string_view verb = rest.substr(0, space);
-    std::string_view argument = space == std::string_view::npos ? "" : rest.substr(space + 1);
-    std::string_view word = argument.substr(0, argument.find_last_not_of(" \t") + 1);
-    auto fail = [&](const std::string& why) {
-      throw FrontError{script_path + ":" + std::to_string(number) + ": " + why, 2};
-    };
-    Command command;
-    if (verb == "key") {
-      std::optional<KeyPair> pair = KeyPairForName(word);
-      if (!pair) fail("unknown key name '" + std::string(word) + "'");
-      command.keys.push_back(*pair);
-    } else if (verb == "type") {
-      if (!PairsForText(argument, command.keys)) fail("a character of this text cannot be typed");
-    } else if (verb == "code") {
-      size_t gap = word.find(' ');
-      int ascii = 0, scan = 0;
-      if (gap == std::string_view::npos || !ParseNumber(word.substr(0, gap), 0, 255, ascii) ||
-          !ParseNumber(word.substr(gap + 1), 0, 255, scan)) {
-        fail("code takes an ASCII code and a scan code, 0 to 255 each");
-      }
-      command.keys.push_back({static_cast<uint8_t>(ascii), static_cast<uint8_t>(scan)});
-    } else if (verb == "mouse") {
-      command.kind = Command::Kind::kMouse;
-      size_t gap = word.find(' ');
-      if (gap == std::string_view::npos || !ParseNumber(word.substr(0, gap), 1, 80, command.a) ||
-          !ParseNumber(word.substr(gap + 1), 1, 25, command.b)) {
-        fail("mouse takes a column 1 to 80 and a row 1 to 25");
-      }
-    } else if (verb == "down" || verb == "up") {
-      command.kind = verb == "down" ? Command::Kind::kButtonDown : Command::Kind::kButtonUp;
-      command.a = ButtonBit(word);
-      if (command.a == 0) fail("unknown mouse button '" + std::string(word) + "'");
-    } else if (verb == "wait") {
-      command.kind = Command::Kind::kWait;
-      if (!ParseNumber(word, 0, 1 << 30, command.a)) fail("wait takes a number of milliseconds");
-    } else if (verb == "dump" || verb == "shot" || verb == "font") {
-      command.kind = verb == "dump"   ? Command::Kind::kDump
-                     : verb == "shot" ? Command::Kind::kShot
-                                      : Command::Kind::kFont;
-      command.path = std::string(word);
-      if (command.path.empty()) fail(std::string(verb) + " takes a file name");
-    } else {
-      fail("unknown command '" + std::string(verb) + "'");
-    }
-    commands_.push_back(std::move(command));
-  }
+}  // namespace
+
+ScriptFront::ScriptFront(Machine& machine, const std::string& script_path)
+    : machine_(machine), commands_(ParseScript(ReadScript(script_path), script_path)) {
+  RunDueCommands();
 }
 
 void ScriptFront::RunDueCommands() {
   while (next_ < commands_.size() && now_ms_ >= wait_until_ms_) {
-    const Command& command = commands_[next_++];
-    if (command.kind == Command::Kind::kWait) {
+    const ScriptCommand& command = commands_[next_++];
+    if (command.kind == ScriptCommand::Kind::kWait) {
       wait_until_ms_ = now_ms_ + static_cast<uint64_t>(command.a);
     } else {
       Run(command);
@@ -116,30 +77,30 @@ void ScriptFront::RunDueCommands() {
   }
 }
 
-void ScriptFront::Run(const Command& command) {
+void ScriptFront::Run(const ScriptCommand& command) {
   MouseDriver& mouse = machine_.mouse();
   switch (command.kind) {
-    case Command::Kind::kKeys:
+    case ScriptCommand::Kind::kKeys:
       for (KeyPair key : command.keys) machine_.keyboard().Push(key);
       break;
-    case Command::Kind::kMouse:
+    case ScriptCommand::Kind::kMouse:
       mouse.HostMoved((command.a - 1) * 8, (command.b - 1) * 8);
       mouse_settles_at_ms_ = now_ms_ + kMouseSettleMs;
       break;
-    case Command::Kind::kButtonDown:
+    case ScriptCommand::Kind::kButtonDown:
       mouse.HostButtons(static_cast<uint8_t>(mouse.buttons() | command.a));
       mouse_settles_at_ms_ = now_ms_ + kMouseSettleMs;
       break;
-    case Command::Kind::kButtonUp:
+    case ScriptCommand::Kind::kButtonUp:
       mouse.HostButtons(static_cast<uint8_t>(mouse.buttons() & ~command.a));
       mouse_settles_at_ms_ = now_ms_ + kMouseSettleMs;
       break;
-    case Command::Kind::kDump:
+    case ScriptCommand::Kind::kDump:
       if (!WriteFile(command.path, ScreenDump(machine_.adapter(), mouse.column(), mouse.row()))) {
         std::fprintf(stderr, "script: cannot write the dump %s\n", command.path.c_str());
       }
       break;
-    case Command::Kind::kShot: {
+    case ScriptCommand::Kind::kShot: {
       std::vector<uint32_t> pixels(kPictureWidth * kPictureHeight);
       RenderScreen(ViewOf(machine_.adapter(), &mouse), BlinkOnAt(now_ms_), pixels.data());
       std::string error;
@@ -148,12 +109,12 @@ void ScriptFront::Run(const Command& command) {
       }
       break;
     }
-    case Command::Kind::kFont:
+    case ScriptCommand::Kind::kFont:
       if (!WriteFile(command.path, FontDump(machine_.adapter()))) {
         std::fprintf(stderr, "script: cannot write the font %s\n", command.path.c_str());
       }
       break;
-    case Command::Kind::kWait:
+    case ScriptCommand::Kind::kWait:
       break;
   }
 }

@@ -4,23 +4,27 @@
 // advanced by the wait's amount. Every poll that finds nothing new lets 1 ms pass. When the
 // script is done and the program waits for input with nothing left to give (no key waiting, no
 // mouse change of the last 100 ms), the process ends with exit code 124.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/front.h"
-#include "platform/keyboard.h"
+#include "platform/fronts/script_parser.h"
 
 namespace platform {
 
 class Machine;
 
 inline constexpr int kScriptDoneExitCode = 124;
+// Far above any script written by hand or by a test; a longer one is taken for a wrong file.
+inline constexpr size_t kMaxScriptBytes = 1 << 20;
 
 class ScriptFront : public Front {
  public:
-  // Reads and checks the whole script; an unknown command or key name is a FrontError that
-  // names the line. Then runs the commands before the first wait.
+  // Reads and checks the whole script (see ParseScript); a script that is not a regular file or
+  // is longer than kMaxScriptBytes, or a wrong line, is a FrontError with exit code 2. Then runs
+  // the commands before the first wait.
   ScriptFront(Machine& machine, const std::string& script_path);
 
   uint64_t NowMs() override { return now_ms_; }
@@ -31,25 +35,16 @@ class ScriptFront : public Front {
   void HostText(std::string_view text) override;
 
  private:
-  struct Command {
-    enum class Kind { kKeys, kMouse, kButtonDown, kButtonUp, kWait, kDump, kShot, kFont };
-    Kind kind = Kind::kKeys;
-    std::vector<KeyPair> keys;
-    int a = 0, b = 0;
-    std::string path;
-  };
-
-  void Parse(const std::string& text, const std::string& script_path);
   bool Done() const { return next_ >= commands_.size() && now_ms_ >= wait_until_ms_; }
   // A mouse change is read through several driver calls (the position, then each button), so the
   // program is given time to act on the last one before the run may end.
   bool MouseSettling() const { return now_ms_ < mouse_settles_at_ms_; }
   void RunDueCommands();
-  void Run(const Command& command);
+  void Run(const ScriptCommand& command);
   void Advance(uint64_t ms);
 
   Machine& machine_;
-  std::vector<Command> commands_;
+  std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   uint64_t now_ms_ = 0;
   uint64_t wait_until_ms_ = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fronts/script_front.h"
+#include "platform/fronts/script_parser.h"
 #include "platform/key_table.h"
 #include "platform/pc.h"
 #include "platform/png_image.h"
@@ -176,6 +177,69 @@ TEST(ScriptFront, AnUnknownCommandOrKeyNameNamesItsLine) {
       ADD_FAILURE() << c.script;
     } catch (const platform::FrontError& error) {
       EXPECT_NE(error.message.find(c.where), std::string::npos) << error.message;
+      EXPECT_EQ(error.exit_code, 2);
+    }
+  }
+}
+
+// What a person writes: a byte-order mark, Windows line ends, tabs or several spaces between the
+// words. `type` keeps its text as it is after the one blank that ends the command.
+TEST(ScriptParser, TakesTheBlanksAndLineEndsAPersonWrites) {
+  using Kind = platform::ScriptCommand::Kind;
+  using Keys = std::vector<platform::KeyPair>;
+  struct Case {
+    const char* script;
+    Kind kind;
+    Keys keys;
+    int a, b;
+    const char* path;
+  } cases[] = {
+      {"\xEF\xBB\xBFkey a\n", Kind::kKeys, {{97, 30}}, 0, 0, ""},
+      {"key\tF1\r\n", Kind::kKeys, {{0, 59}}, 0, 0, ""},
+      {"\t key  Enter \t\n", Kind::kKeys, {{13, 28}}, 0, 0, ""},
+      {"code\t0 \t 76\r\n", Kind::kKeys, {{0, 76}}, 0, 0, ""},
+      {"mouse  3\t\t4", Kind::kMouse, {}, 3, 4, ""},
+      {"down\tright\r\n", Kind::kButtonDown, {}, 2, 0, ""},
+      {"wait \t 20\r\n", Kind::kWait, {}, 20, 0, ""},
+      {"dump  out.txt \r\n", Kind::kDump, {}, 0, 0, "out.txt"},
+      {"type ab\r\n", Kind::kKeys, {{97, 30}, {98, 48}}, 0, 0, ""},
+      {"type\tab", Kind::kKeys, {{97, 30}, {98, 48}}, 0, 0, ""},
+      {"type  a \r\n", Kind::kKeys, {{32, 57}, {97, 30}, {32, 57}}, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<platform::ScriptCommand> commands = platform::ParseScript(c.script, "s");
+    ASSERT_EQ(commands.size(), 1u) << c.script;
+    const platform::ScriptCommand& command = commands[0];
+    EXPECT_EQ(command.kind, c.kind) << c.script;
+    ASSERT_EQ(command.keys.size(), c.keys.size()) << c.script;
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      EXPECT_EQ(command.keys[i].ascii, c.keys[i].ascii) << c.script << " key " << i;
+      EXPECT_EQ(command.keys[i].scan, c.keys[i].scan) << c.script << " key " << i;
+    }
+    EXPECT_EQ(command.a, c.a) << c.script;
+    EXPECT_EQ(command.b, c.b) << c.script;
+    EXPECT_EQ(command.path, c.path) << c.script;
+  }
+}
+
+// A message shows the bytes that do not print as escapes; only the first line's mark is skipped.
+TEST(ScriptParser, AMessageShowsUnprintableBytesEscaped) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string script;
+    const char* message;
+  } cases[] = {
+      {"key a\rb\n"s, "s:1: unknown key name 'a\\rb'"},
+      {"wait 1\nj\0mp 3\n"s, "s:2: unknown command 'j\\x00mp'"},
+      {"key a\n\xEF\xBB\xBFkey b\r\n"s, "s:2: unknown command '\\xEF\\xBB\\xBFkey'"},
+      {"down \x7F\tleft\n"s, "s:1: unknown mouse button '\\x7F\\tleft'"},
+  };
+  for (const Case& c : cases) {
+    try {
+      platform::ParseScript(c.script, "s");
+      ADD_FAILURE() << c.script;
+    } catch (const platform::FrontError& error) {
+      EXPECT_EQ(error.message, c.message);
       EXPECT_EQ(error.exit_code, 2);
     }
   }

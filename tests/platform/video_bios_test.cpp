@@ -114,4 +114,17 @@ TEST(VideoBios, TraceLines) {
             "exit 0\n");
 }
 
+// A cursor row and column that another program left in the adapter can point past the 32 KiB of
+// video memory, where the font lies in the file: such a cell reads as empty.
+TEST(VideoBios, ACursorPastTheVideoMemoryReadsAnEmptyCell) {
+  TestMachine m;
+  platform::Adapter& adapter = m.machine().adapter();
+  // Row 217, column 66 is offset 34,852: row 4 of the font's A, which is not blank.
+  ASSERT_NE(adapter.glyph('A')[4], 0);
+  adapter.SetCursor(66, 217);
+  platform::CharAttr cell = pc::ReadCharAttr();
+  EXPECT_EQ(cell.character, 0);
+  EXPECT_EQ(cell.attribute, 0);
+}
+
 }  // namespace

@@ -140,6 +140,38 @@ TEST_F(GlyphfontExport, BdfHasTheFieldsAndIsAcceptedByBdftopcf) {
   EXPECT_EQ(ReadFile(dir_.File("font.pcf")).substr(0, 4), std::string("\x01" "fcp"));
 }
 
+// The font's name comes from the file's; what a name may hold but a BDF or a C comment may
+// not becomes _, one for each character, and the rest stays.
+TEST_F(GlyphfontExport, ANameWithControlCharactersGivesValidFiles) {
+  const std::string name = "My font\n-1?*,\"\x01\x7F\xC3\xA9\xFF";
+  WriteFile(dir_.File(name + ".scr"), FontFile(glyphs_, 1));
+  ASSERT_EQ(Glyphfont(dir_, {"export", name + ".scr", "font.bdf"}).exit_code, 0);
+  ASSERT_EQ(Glyphfont(dir_, {"export", name + ".scr", "font.h"}).exit_code, 0);
+  const std::string field = "My font__1________";
+  const std::string bdf = ReadFile(dir_.File("font.bdf"));
+  EXPECT_NE(bdf.find("\nFONT -Glyphcraft-" + field + "-Medium-R-"), std::string::npos) << bdf;
+  EXPECT_NE(bdf.find("\nFAMILY_NAME \"" + field + "\"\n"), std::string::npos);
+  for (char c : bdf) ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+  const std::string header = ReadFile(dir_.File("font.h"));
+  EXPECT_EQ(header.rfind("/* my_font__1_________: the font My font_-1?*,\"__\xC3\xA9_ "
+                         "from Glyphcraft.", 0),
+            0u)
+      << header.substr(0, 80);
+  ProcessResult back = Glyphfont(dir_, {"import", "font.bdf", "back.scr"});
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(ReadFile(dir_.File("back.scr")), FontFile(glyphs_, 1));
+
+  std::string bdftopcf = FindProgram("bdftopcf");
+  if (bdftopcf.empty()) GTEST_SKIP() << "bdftopcf (xfonts-utils) is not installed";
+  test_support::Run run;
+  run.program = bdftopcf;
+  run.args = {"-o", dir_.File("font.pcf"), dir_.File("font.bdf")};
+  run.adapter = dir_.File("adapter");
+  ProcessResult converted = test_support::RunProcess(run);
+  EXPECT_EQ(converted.exit_code, 0) << converted.err;
+  EXPECT_EQ(converted.err, "");
+}
+
 TEST_F(GlyphfontExport, CHeaderCompilesAndHoldsTheRowBytes) {
   ASSERT_EQ(Export({"font.h"}).exit_code, 0);
   std::string cc = FindProgram("cc");

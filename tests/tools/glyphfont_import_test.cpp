@@ -1,6 +1,7 @@
 // glyphfont import: Debian's console fonts, fonts whose Unicode table puts the characters
 // elsewhere, raw fonts of other heights, and bad input of every kind.
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,15 @@ TEST(GlyphfontImport, GzipCompressedPsfAndFontsWithFewerGlyphs) {
   EXPECT_EQ(glyphs['a' - 33], RowsOf(font.glyphs, 'a'));
   EXPECT_EQ(glyphs['~' - 33], Rows{});
   EXPECT_NE(result.err.find("no glyph for '~' (126); left it blank"), std::string::npos);
+
+  // Two members, as `cat` makes of two gzip files, unpack as one font, as gzip -d reads them.
+  const std::string whole = font.Bytes();
+  Gzip(dir.File("head.gz"), whole.substr(0, 1000));
+  Gzip(dir.File("tail.gz"), whole.substr(1000));
+  WriteFile(dir.File("two.psf.gz"), ReadFile(dir.File("head.gz")) + ReadFile(dir.File("tail.gz")));
+  ProcessResult two = Glyphfont(dir, {"import", "two.psf.gz", "two.scr"});
+  ASSERT_EQ(two.exit_code, 0) << two.err;
+  EXPECT_EQ(ReadFile(dir.File("two.scr")), ReadFile(dir.File("font.scr")));
 }
 
 TEST(GlyphfontImport, RawFontsOfOtherHeightsSitInTheMiddleOfTheCell) {
@@ -319,6 +329,131 @@ TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
       {"font file taken for a raw font", "a.f16", std::string(12032, '\0'),
        "the size of a Glyphcraft font file"},
       {"text", "a.txt", "hello\n", "is not a PSF or BDF font or a glyphfont sheet"},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File(c.name), c.content);
+    ProcessResult result = Glyphfont(dir, {"import", c.name, "out.scr"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(c.name), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(test_support::FileExists(dir.File("out.scr")));
+  }
+}
+
+std::string BigEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 3; i >= 0; --i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  const std::string typed = type + data;
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                          static_cast<uInt>(typed.size()));
+  return BigEndian32(static_cast<uint32_t>(data.size())) + typed +
+         BigEndian32(static_cast<uint32_t>(crc));
+}
+
+// A PNG of 8-bit RGB whose header announces `width` x `height` and whose image data is
+// `image_data`, whatever it unpacks to.
+std::string PngOfHeader(uint32_t width, uint32_t height, const std::string& image_data) {
+  return "\x89PNG\r\n\x1A\n" +
+         PngChunk("IHDR", BigEndian32(width) + BigEndian32(height) +
+                              std::string("\x08\x02\x00\x00\x00", 5)) +
+         PngChunk("IDAT", image_data) + PngChunk("IEND", "");
+}
+
+std::string Zlib(const std::string& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::string packed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()));
+  packed.resize(size);
+  return packed;
+}
+
+// A PSF2 header of these fields and 256 glyphs.
+std::string Psf2Fields(uint32_t header_size, uint32_t count, uint32_t glyph_bytes, uint32_t height,
+                       uint32_t width) {
+  return "\x72\xB5\x4A\x86" + LittleEndian32(0) + LittleEndian32(header_size) +
+         LittleEndian32(0) + LittleEndian32(count) + LittleEndian32(glyph_bytes) +
+         LittleEndian32(height) + LittleEndian32(width) + NumberedGlyphs(256);
+}
+
+// A BDF of one character 'A' whose font has this ascent and descent, CHARS `chars` and the
+// character's box `bbx`; the bitmap has one row.
+std::string BdfWith(const std::string& ascent, const std::string& descent, const std::string& chars,
+                    const std::string& bbx) {
+  return "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT " + ascent +
+         "\nFONT_DESCENT " + descent + "\nENDPROPERTIES\nCHARS " + chars +
+         (chars == "0" ? std::string()
+                       : "\nSTARTCHAR A\nENCODING 65\nDWIDTH 8 0\nBBX " + bbx +
+                             "\nBITMAP\nFF\nENDCHAR") +
+         "\nENDFONT\n";
+}
+
+// Numbers and sizes that a hostile file chooses: each is refused with a message before it is
+// added, multiplied, allocated for or used as an offset.
+TEST(GlyphfontImport, HostileNumbersAndSizesAreRefusedBeforeTheyAreUsed) {
+  std::string psf_gz;
+  {
+    TempDir scratch;
+    Gzip(scratch.File("f.gz"), Psf2WithTable());
+    psf_gz = ReadFile(scratch.File("f.gz"));
+  }
+  std::string bomb;  // 64 kB that unpack to one byte more than an input may hold
+  {
+    TempDir scratch;
+    Gzip(scratch.File("bomb.gz"), std::string((size_t{64} << 20) + 1, '\0'));
+    bomb = ReadFile(scratch.File("bomb.gz"));
+  }
+  const std::string kInt = "2147483647", kIntMin = "-2147483648";
+  // The largest sheet that import takes: scale 16, 43 lines of text, 3664 x 16112 pixels.
+  const uint32_t kSheetWidth = 229 * 16, kSheetHeight = (147 + 43 * 20) * 16;
+  const std::vector<BadInput> cases = {
+      {"BDF ascent whose sum with the descent overflows", "a.bdf",
+       BdfWith(kInt, "1", "1", "8 1 0 1073741814"),
+       "a font of 2147483647 rows of ascent and 1 of descent does not fit the 16-row cell"},
+      {"the same header and no characters", "a.bdf", BdfWith(kInt, "1", "0", ""),
+       "does not fit the 16-row cell"},
+      {"BDF descent of INT_MIN", "a.bdf", BdfWith("12", kIntMin, "1", "8 1 0 0"),
+       "does not fit the 16-row cell"},
+      {"BDF ascent beyond an int", "a.bdf", BdfWith("2147483648", "4", "1", "8 1 0 0"),
+       "'2147483648' is not a number from -2147483648 to 2147483647, as FONT_ASCENT takes"},
+      {"BDF box far above the cell", "a.bdf", BdfWith("12", "4", "1", "8 1 0 2147483646"),
+       "lies outside the 8x16 cell: BBX 8 1 0 2147483646"},
+      {"BDF box offset INT_MIN", "a.bdf", BdfWith("12", "4", "1", "8 1 0 " + kIntMin),
+       "lies outside the 8x16 cell"},
+      {"BDF box far right of the cell", "a.bdf", BdfWith("12", "4", "1", "8 1 " + kInt + " 0"),
+       "lies outside the 8x16 cell"},
+      {"BDF box of negative width", "a.bdf", BdfWith("12", "4", "1", "-8 1 0 0"),
+       "lies outside the 8x16 cell"},
+      {"BDF box of INT_MIN rows", "a.bdf", BdfWith("12", "4", "1", "8 " + kIntMin + " 0 0"),
+       "lies outside the 8x16 cell"},
+      {"BDF of a negative CHARS", "a.bdf", BdfWith("12", "4", "-1", "8 1 0 0"),
+       "'-1' is not a number from 0 to 2147483647, as CHARS takes"},
+      {"PSF2 header size of 4 GiB", "a.psf", Psf2Fields(0xFFFFFFFF, 256, 16, 16, 8),
+       "a PSF2 header of 4294967295 bytes cannot be"},
+      {"PSF2 glyph size of 4 GiB", "a.psf", Psf2Fields(32, 256, 0xFFFFFFFF, 16, 8),
+       "4294967295 bytes per glyph"},
+      {"PSF2 glyphs of 4 billion rows and columns", "a.psf",
+       Psf2Fields(32, 256, 16, 0xFFFFFFFF, 0xFFFFFFFF), "its glyphs are 4294967295x4294967295"},
+      {"PSF1 of its magic alone", "a.psf", "\x36\x04", "cut short inside its PSF header"},
+      {"raw font taller than the cell", "a.f99", std::string(256 * 99, '\0'),
+       "glyphs of 99 rows do not fit the 16-row cell"},
+      {"PNG of the largest sheet without image data", "a.png",
+       PngOfHeader(kSheetWidth, kSheetHeight, ""),
+       "header announces a picture of 3664x16112 dots, more than its 0 bytes of image data"},
+      {"PNG of the largest sheet with a few bytes of image data", "a.png",
+       PngOfHeader(kSheetWidth, kSheetHeight, Zlib(std::string(65536, '\0'))),
+       "bytes of image data can hold"},
+      {"gzip with trailing garbage", "a.psf.gz", psf_gz + "junk",
+       "4 bytes of trailing garbage follow the gzip data"},
+      {"gzip whose second member is cut short", "a.psf.gz", psf_gz + psf_gz.substr(0, 20),
+       "the gzip data is broken or cut short in member 2"},
+      {"gzip that unpacks to more than 64 MiB", "a.psf.gz", bomb, "unpacks to more than 64 MiB"},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.what);

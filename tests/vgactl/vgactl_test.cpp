@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "platform/adapter.h"
+
 #include "platform/builtin_font.h"
 #include "platform/png_image.h"
 #include "tests/support/test_support.h"
@@ -89,6 +91,48 @@ TEST(Vgactl, ADumpThatCannotBeWrittenIsAnError) {
   ProcessResult text = RunProcess(full);
   EXPECT_EQ(text.exit_code, 1);
   EXPECT_NE(text.err.find("cannot write the dump"), std::string::npos) << text.err;
+}
+
+// What another program may leave in the adapter: a cursor held off the 80x25 screen, shown as
+// held and hidden since nothing draws it, and a video mode that nothing here sets, whose memory is
+// still shown as it is, with a note.
+TEST(Vgactl, ACursorOffTheScreenIsHiddenAndAForeignModeIsKept) {
+  TempDir dir;
+  ASSERT_EQ(Vgactl(dir, {"reset"}).exit_code, 0);
+  struct Case {
+    uint8_t mode, column, row;
+    uint16_t shape;
+    const char* cursor;
+  } cases[] = {
+      {3, 255, 255, platform::kCursorUnderline, "cursor 256 256 hidden\n"},
+      {3, 80, 0, platform::kCursorUnderline, "cursor 81 1 hidden\n"},
+      {3, 0, 25, platform::kCursorUnderline, "cursor 1 26 hidden\n"},
+      {3, 79, 24, platform::kCursorUnderline, "cursor 80 25 visible\n"},
+      {3, 3, 4, platform::kCursorHidden, "cursor 4 5 hidden\n"},
+      {7, 255, 255, platform::kCursorUnderline, "cursor 256 256 hidden\n"},
+  };
+  for (const Case& c : cases) {
+    std::string adapter = ReadFile(dir.File("adapter"));
+    adapter[platform::adapter_layout::kModeOffset] = static_cast<char>(c.mode);
+    adapter[platform::adapter_layout::kCursorColumnOffset] = static_cast<char>(c.column);
+    adapter[platform::adapter_layout::kCursorRowOffset] = static_cast<char>(c.row);
+    adapter[platform::adapter_layout::kCursorShapeOffset] = static_cast<char>(c.shape);
+    adapter[platform::adapter_layout::kCursorShapeOffset + 1] = static_cast<char>(c.shape >> 8);
+    adapter[platform::adapter_layout::kVideoOffset] = 'Q';
+    test_support::WriteFile(dir.File("adapter"), adapter);
+    ProcessResult text = Vgactl(dir, {"text"});
+    EXPECT_EQ(text.exit_code, 0);
+    EXPECT_EQ(text.out.substr(0, 1), "Q");  // the file was kept, not made afresh
+    EXPECT_NE(text.out.find("\n" + std::string(c.cursor) + "mouse 1 1\n"), std::string::npos)
+        << text.out.substr(text.out.size() - 40);
+    if (c.mode == 3) {
+      EXPECT_EQ(text.err, "");
+    } else {
+      EXPECT_EQ(text.err,
+                "vgactl: the adapter holds video mode 7, which nothing here sets; shown as the "
+                "text of mode 3\n");
+    }
+  }
 }
 
 }  // namespace

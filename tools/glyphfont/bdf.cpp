@@ -3,11 +3,14 @@
 // ascent, 4 of descent.
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string_view>
 
+#include "platform/cp437.h"
+#include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
@@ -18,10 +21,22 @@ constexpr int kAscent = 12;
 constexpr int kDescent = kCellRows - kAscent;
 constexpr int kCellColumns = 8;
 
-// Characters that XLFD names use as separators or wildcards.
+// The font's name as a field of an XLFD name and a BDF string. An XLFD field is graphic
+// characters of ISO 8859-1 but - ? * , and ", which separate fields, match names and quote
+// properties; a control character such as a line break would end the FONT line. The BDF is
+// ASCII, so each character outside printable ASCII, one of those five, or a byte that is no
+// UTF-8, becomes one _; the rest of the name stays as it is.
 std::string XlfdField(const std::string& name) {
   std::string field;
-  for (char c : name) field += c == '-' || c == '*' || c == '?' || c == ',' || c == '"' ? '_' : c;
+  for (size_t at = 0; at < name.size();) {
+    const size_t start = at;
+    const long character = platform::DecodeUtf8(name, at);
+    if (character < 0) at = start + 1;
+    const bool kept = character >= 0x20 && character < 0x7F && character != '-' &&
+                      character != '*' && character != '?' && character != ',' &&
+                      character != '"';
+    field += kept ? static_cast<char>(character) : '_';
+  }
   return field.empty() ? std::string("glyphcraft") : field;
 }
 
@@ -32,7 +47,7 @@ std::string Hex(uint8_t byte) {
 
 // One line of the file, split into words.
 struct Line {
-  int number = 0;
+  int64_t number = 0;
   std::vector<std::string_view> words;
   std::string_view keyword() const { return words.empty() ? std::string_view() : words[0]; }
 };
@@ -50,14 +65,15 @@ class BdfReader {
   Line Expect(std::string_view what);
   [[noreturn]] void Fail(const Line& line, const std::string& message) const;
   [[noreturn]] void Fail(const std::string& message) const;
-  int Number(const Line& line, size_t index) const;
+  // Word `index` of the line as a whole number from `low` to `high`; Failure for anything else.
+  int Number(const Line& line, size_t index, int low = INT_MIN, int high = INT_MAX) const;
   void ReadCharacter(const Line& start, Design& design, std::array<bool, kLastCode + 1>& seen,
                      Warnings& warnings);
 
   std::string_view text_;
   const std::string& path_;
   size_t at_ = 0;
-  int line_number_ = 0;
+  int64_t line_number_ = 0;
   int top_padding_ = 0;  // rows above a shorter font's cell in the 16-row cell
   int ascent_ = 0;
   int descent_ = 0;
@@ -96,20 +112,26 @@ void BdfReader::Fail(const Line& line, const std::string& message) const {
 
 void BdfReader::Fail(const std::string& message) const { throw Failure(path_ + ": " + message); }
 
-int BdfReader::Number(const Line& line, size_t index) const {
+int BdfReader::Number(const Line& line, size_t index, int low, int high) const {
   if (index >= line.words.size()) {
     Fail(line, std::string(line.keyword()) + " lacks number " + std::to_string(index));
   }
   std::string_view word = line.words[index];
   int value = 0;
+  // from_chars stores nothing and says so when the number does not fit an int.
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size()) {
-    Fail(line, "'" + std::string(word) + "' is not a number");
+  if (error != std::errc() || end != word.data() + word.size() || value < low || value > high) {
+    Fail(line, "'" + std::string(word) + "' is not a number from " + std::to_string(low) +
+                   " to " + std::to_string(high) + ", as " + std::string(line.keyword()) +
+                   " takes");
   }
   return value;
 }
 
 Design BdfReader::Read(Warnings& warnings) {
+  if (text_.size() > kMaxInputBytes) {
+    Fail("larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB, far more than a font");
+  }
   std::optional<Line> first = Next();
   if (!first || first->keyword() != "STARTFONT") {
     Fail("not a BDF font: it does not begin with STARTFONT");
@@ -134,18 +156,21 @@ Design BdfReader::Read(Warnings& warnings) {
   }
   if (!has_bounding_box) Fail("FONTBOUNDINGBOX is missing");
   if (!ascent || !descent) Fail("the property FONT_ASCENT or FONT_DESCENT is missing");
-  if (*ascent < 0 || *descent < 0 || *ascent + *descent == 0 || *ascent + *descent > kCellRows) {
+  // Each alone within the cell before they are added: their sum cannot overflow then.
+  const bool each_fits = *ascent >= 0 && *ascent <= kCellRows && *descent >= 0 &&
+                         *descent <= kCellRows;
+  if (!each_fits || *ascent + *descent == 0 || *ascent + *descent > kCellRows) {
     Fail("a font of " + std::to_string(*ascent) + " rows of ascent and " +
          std::to_string(*descent) + " of descent does not fit the 16-row cell");
   }
   ascent_ = *ascent;
   descent_ = *descent;
   top_padding_ = (kCellRows - ascent_ - descent_) / 2;
-  const int announced = Number(line, 1);
+  const int announced = Number(line, 1, 0);
 
   Design design{};
   std::array<bool, kLastCode + 1> seen{};
-  int characters = 0;
+  int64_t characters = 0;
   for (Line next = Expect("ENDFONT"); next.keyword() != "ENDFONT"; next = Expect("ENDFONT")) {
     if (next.keyword() != "STARTCHAR") {
       Fail(next, "STARTCHAR or ENDFONT expected, not " + std::string(next.keyword()));
@@ -196,11 +221,13 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
     return;
   }
   character = CharName(*encoding);
-  // In 64 bits no number of the file can overflow the sums.
+  // The numbers are ints and the font's rows at most 16, so that no sum of them overflows in
+  // 64 bits; the box is checked against the cell before a row is stored.
   const auto [width, height, x, y] = *box;
-  const int64_t top = int64_t{top_padding_} + ascent_ - (int64_t{y} + height);
-  if (width < 0 || height < 0 || x < 0 || int64_t{x} + width > kCellColumns ||
-      top < top_padding_ || top + height > top_padding_ + ascent_ + descent_) {
+  const int64_t cell_top = top_padding_, cell_bottom = int64_t{top_padding_} + ascent_ + descent_;
+  const int64_t top = cell_top + ascent_ - (int64_t{y} + height);
+  if (width < 0 || height < 0 || x < 0 || int64_t{x} + width > kCellColumns || top < cell_top ||
+      top + height > cell_bottom) {
     Fail(line, character + " lies outside the " + std::to_string(kCellColumns) + "x" +
                    std::to_string(ascent_ + descent_) + " cell: BBX " + std::to_string(width) +
                    " " + std::to_string(height) + " " + std::to_string(x) + " " +
@@ -220,7 +247,7 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
     int byte = std::stoi(std::string(digits.substr(0, 2)), nullptr, 16);
     // Bits past the box's width are padding; the box starts x columns into the cell.
     byte &= 0xFF00 >> width;
-    rows[top + row] = static_cast<uint8_t>(byte >> x);
+    rows[static_cast<size_t>(top + row)] = static_cast<uint8_t>(byte >> x);
   }
   Line end = Expect("ENDCHAR");
   if (end.keyword() != "ENDCHAR") Fail(end, character + " has more than its bitmap rows");

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
@@ -22,6 +23,21 @@ std::string Identifier(const std::string& name) {
   return identifier;
 }
 
+// The name as the comment shows it: a control character would break the line and a "*/" end
+// the comment, so each such character (and a byte that is no UTF-8) becomes one _.
+std::string CommentText(const std::string& name) {
+  std::string text;
+  for (size_t at = 0; at < name.size();) {
+    const size_t start = at;
+    const long character = platform::DecodeUtf8(name, at);
+    if (character < 0) at = start + 1;
+    const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+    const bool ends_comment = character == '/' && !text.empty() && text.back() == '*';
+    text += control || ends_comment ? std::string("_") : name.substr(start, at - start);
+  }
+  return text;
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -30,9 +46,9 @@ std::string Upper(std::string text) {
 }  // namespace
 
 std::string CHeaderBytes(const Design& design, const std::string& name) {
-  const std::string id = Identifier(name), macro = Upper(id);
+  const std::string id = Identifier(name), macro = Upper(id), shown = CommentText(name);
   std::string header =
-      "/* " + id + ": the font " + name + " from Glyphcraft. The 94 printable characters,\n"
+      "/* " + id + ": the font " + shown + " from Glyphcraft. The 94 printable characters,\n"
       "   codes 33 to 126, each 8x16: 16 row bytes, the top row first, bit 7 the leftmost\n"
       "   pixel. The glyph of code c is " + id + "_glyphs[c - " + macro + "_FIRST_CODE]. */\n"
       "#ifndef " + macro + "_FONT_H\n"

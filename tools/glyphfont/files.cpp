@@ -5,7 +5,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,12 @@ namespace {
 
 std::string SystemError(const std::string& what, const std::string& path) {
   return "cannot " + what + " " + path + ": " + std::strerror(errno);
+}
+
+// Exactly `size` bytes long, allocated to that size, not to the double a vector grows to.
+void GrowTo(std::vector<uint8_t>& bytes, size_t size) {
+  if (size > bytes.capacity()) bytes.reserve(size);
+  bytes.resize(size);
 }
 
 // Opens without waiting: a FIFO or device never blocks the tool, it is refused.
@@ -37,12 +45,15 @@ class InputDescriptor {
 
   size_t size() const { return size_; }
 
-  // Up to `count` bytes; fewer only at the end of the file.
+  // Up to `count` bytes; fewer only at the end of the file. The buffer starts at the size the
+  // file had when it was opened, one byte more to see its end, and grows only if the file does.
   std::vector<uint8_t> Read(size_t count, const std::string& path) {
-    std::vector<uint8_t> bytes(count);
+    std::vector<uint8_t> bytes;
+    GrowTo(bytes, size_ < count ? size_ + 1 : count);
     size_t got = 0;
     while (got < count) {
-      ssize_t step = read(fd_, bytes.data() + got, count - got);
+      if (got == bytes.size()) GrowTo(bytes, std::min(count, std::max(got * 2, got + 4096)));
+      ssize_t step = read(fd_, bytes.data() + got, bytes.size() - got);
       if (step < 0 && errno == EINTR) continue;
       if (step < 0) throw Failure(SystemError("read", path));
       if (step == 0) break;
@@ -57,34 +68,64 @@ class InputDescriptor {
   size_t size_ = 0;
 };
 
-bool IsGzip(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+bool IsGzip(const uint8_t* bytes, size_t size) {
+  return size >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
+[[noreturn]] void TooLarge(const std::string& path) {
+  throw Failure(path + " unpacks to more than " + std::to_string(kMaxInputBytes >> 20) +
+                " MiB, far more than a font");
+}
+
+// Every member of the file, one after the other, as gzip(1) unpacks them; anything else after
+// the last one is refused, as a PSF's bytes after its end are.
 std::vector<uint8_t> Gunzip(const std::vector<uint8_t>& packed, const std::string& path) {
-  z_stream stream{};
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Failure("cannot unpack " + path);
-  stream.next_in = const_cast<Bytef*>(packed.data());
-  stream.avail_in = static_cast<uInt>(packed.size());
-  std::vector<uint8_t> bytes;
-  int status = Z_OK;
-  // One byte more than allowed tells a too large content from one that just fits.
-  while (status == Z_OK && bytes.size() <= kMaxInputBytes) {
-    size_t done = bytes.size();
-    bytes.resize(std::min(done + (size_t{64} << 10), kMaxInputBytes + 1));
-    stream.next_out = bytes.data() + done;
-    stream.avail_out = static_cast<uInt>(bytes.size() - done);
-    status = inflate(&stream, Z_NO_FLUSH);
-    bytes.resize(bytes.size() - stream.avail_out);
-    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the data ended early
-    if (status == Z_BUF_ERROR) status = Z_OK;
-  }
-  inflateEnd(&stream);
-  if (bytes.size() > kMaxInputBytes) {
-    throw Failure(path + " unpacks to more than " + std::to_string(kMaxInputBytes >> 20) +
+  if (packed.size() > kMaxInputBytes) {
+    throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
                   " MiB, far more than a font");
   }
-  if (status != Z_STREAM_END) throw Failure(path + ": the gzip data is broken or cut short");
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Failure("cannot unpack " + path);
+  std::vector<uint8_t> bytes;
+  size_t used = 0;  // bytes of `packed` that inflate has taken
+  int members = 0;
+  bool too_large = false;
+  std::string error;
+  while (!too_large && error.empty()) {
+    ++members;
+    int status = Z_OK;
+    // One byte more than allowed tells a too large content from one that just fits.
+    while (status == Z_OK && bytes.size() <= kMaxInputBytes) {
+      const size_t step = std::min<size_t>(packed.size() - used, UINT32_MAX);
+      stream.next_in = const_cast<Bytef*>(packed.data() + used);
+      stream.avail_in = static_cast<uInt>(step);
+      size_t done = bytes.size();
+      GrowTo(bytes, std::min(done + std::max(done, size_t{64} << 10), kMaxInputBytes + 1));
+      stream.next_out = bytes.data() + done;
+      stream.avail_out = static_cast<uInt>(bytes.size() - done);
+      status = inflate(&stream, Z_NO_FLUSH);
+      used += step - stream.avail_in;
+      bytes.resize(bytes.size() - stream.avail_out);
+      if (status == Z_BUF_ERROR && used == packed.size()) break;  // the data ended early
+      if (status == Z_BUF_ERROR) status = Z_OK;
+    }
+    if (bytes.size() > kMaxInputBytes) {
+      too_large = true;
+    } else if (status != Z_STREAM_END) {
+      error = path + ": the gzip data is broken or cut short" +
+              (members > 1 ? " in member " + std::to_string(members) : std::string());
+    } else if (used == packed.size()) {
+      break;
+    } else if (!IsGzip(packed.data() + used, packed.size() - used)) {
+      error = path + ": " + std::to_string(packed.size() - used) +
+              " bytes of trailing garbage follow the gzip data";
+    } else if (inflateReset(&stream) != Z_OK) {
+      error = "cannot unpack " + path;
+    }
+  }
+  inflateEnd(&stream);
+  if (too_large) TooLarge(path);
+  if (!error.empty()) throw Failure(error);
   return bytes;
 }
 
@@ -105,6 +146,10 @@ mode_t ModeFor(const std::string& path) {
 
 }  // namespace
 
+std::vector<uint8_t> Unpack(const std::vector<uint8_t>& bytes, const std::string& path) {
+  return IsGzip(bytes.data(), bytes.size()) ? Gunzip(bytes, path) : bytes;
+}
+
 std::vector<uint8_t> ReadInput(const std::string& path) {
   InputDescriptor input(path);
   if (input.size() > kMaxInputBytes) {
@@ -113,7 +158,9 @@ std::vector<uint8_t> ReadInput(const std::string& path) {
   }
   std::vector<uint8_t> bytes = input.Read(kMaxInputBytes + 1, path);
   if (bytes.size() > kMaxInputBytes) throw Failure(path + " grew while it was read");
-  return IsGzip(bytes) ? Gunzip(bytes, path) : bytes;
+  // A plain file is not copied on its way out.
+  if (!IsGzip(bytes.data(), bytes.size())) return bytes;
+  return Unpack(bytes, path);
 }
 
 std::vector<uint8_t> ReadStart(const std::string& path, size_t count) {

@@ -14,8 +14,14 @@ inline constexpr size_t kMaxInputBytes = size_t{64} << 20;
 
 // The bytes of a regular file, unpacked when it is gzip-compressed (as the console fonts ship).
 // Failure when it is missing, not a regular file (a FIFO would block), larger than
-// kMaxInputBytes, or gzip data that is broken or unpacks to more than that.
+// kMaxInputBytes, or gzip data that Unpack refuses. The memory it takes is the file's size.
 std::vector<uint8_t> ReadInput(const std::string& path);
+
+// `bytes` as they are, or unpacked when they begin as gzip data: every member, one after the
+// other, as gzip(1) unpacks concatenated files. Failure naming `path` when a member is broken
+// or cut short, when bytes that are no gzip member follow the last one, or when the whole
+// unpacks to more than kMaxInputBytes.
+std::vector<uint8_t> Unpack(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // At most the first `count` bytes of a regular file, as they are.
 std::vector<uint8_t> ReadStart(const std::string& path, size_t count);

@@ -1,5 +1,7 @@
 #pragma once
-// The formats glyphfont writes and reads, one file each.
+// The formats glyphfont writes and reads, one file each. Every reader takes the file's bytes
+// (unpacked already: see Unpack in files.h) and the name its messages give; on bytes that are
+// not a font of its format it throws Failure, whatever they hold, and never reads outside them.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace glyphfont {
 inline constexpr size_t kFontFileBytes = size_t{kDesignCount} * kGlyphBytes;
 // Failure when the file is shorter than kFontFileBytes; bytes after the 94th record are ignored.
 Design ReadFontFile(const std::string& path);
+Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path);
 std::string FontFileBytes(const Design& design);
 
 // PC Screen Font (psf.cpp): 256 glyphs of 8 x 16 with a Unicode table for code page 437.
@@ -19,6 +22,7 @@ std::string Psf2Bytes(const ConsoleFont& font);
 std::string Psf1Bytes(const ConsoleFont& font);
 bool IsPsf(const std::vector<uint8_t>& bytes);
 // Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere.
+// Failure also when the bytes do not begin as a PSF (IsPsf).
 Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
 // Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file.
@@ -27,7 +31,7 @@ bool IsBdf(const std::vector<uint8_t>& bytes);
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
 // Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else. Heights below 16 sit in
-// the middle of the 16-row cell.
+// the middle of the 16-row cell. A `height` of 0 takes it from the size.
 std::string RawBytes(const ConsoleFont& font);
 Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
 // The height that a name like "font.f14" gives, or 0.
@@ -42,8 +46,9 @@ inline constexpr size_t kMaxSampleLength = 255;
 // UsageError when the text makes the sheet higher than a PNG ReadPng takes.
 platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text);
 bool IsPng(const std::vector<uint8_t>& bytes);
-// `bytes` are the file's first bytes, enough for its size before the picture is decoded.
-Design ReadSheet(const std::string& path, const std::vector<uint8_t>& bytes);
+// The bytes of a whole PNG file. Its size is checked against that of a sheet, and its image
+// data against its size, before the picture is decoded.
+Design ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path);
 
 // A C header (c_header.cpp): the 94 glyphs as an array of row bytes.
 std::string CHeaderBytes(const Design& design, const std::string& name);

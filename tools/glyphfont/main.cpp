@@ -145,7 +145,7 @@ int Import(const Arguments& arguments) {
   if (format == "psf") design = ReadPsf(bytes, in, warnings);
   if (format == "bdf") design = ReadBdf(bytes, in, warnings);
   if (format == "raw") design = ReadRaw(bytes, RawHeightOfName(in), in);
-  if (format == "png") design = ReadSheet(in, bytes);
+  if (format == "png") design = ReadSheet(bytes, in);
   PrintWarnings(in, warnings);
   WriteOutput(out, {in}, FontFileBytes(design));
   return 0;

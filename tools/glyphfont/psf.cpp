@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
@@ -60,7 +61,14 @@ struct PsfLayout {
   bool has_table = false;
 };
 
+// Every field of the header is checked before it is used: the sizes are at most 32-bit numbers
+// multiplied and added in 64 bits, and the glyphs must lie within the file.
 PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  if (!IsPsf(bytes)) throw Failure(path + " is not a PSF font");
+  if (bytes.size() > kMaxInputBytes) {
+    throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
+                  " MiB, far more than a font");
+  }
   PsfLayout layout;
   if (bytes[0] == kPsf1Magic[0]) {
     if (bytes.size() < 4) throw Failure(path + " is cut short inside its PSF header");

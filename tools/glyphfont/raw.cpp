@@ -15,20 +15,25 @@ std::string RawBytes(const ConsoleFont& font) {
 }
 
 Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
+  if (height < 0) {
+    throw Failure(path + ": glyphs of " + std::to_string(height) + " rows cannot be");
+  }
   if (bytes.size() == kFontFileBytes) {
     throw Failure(path + " is 12,032 bytes, the size of a Glyphcraft font file, not a raw font");
   }
-  if (height == 0) {
-    if (bytes.empty() || bytes.size() % kConsoleCodes != 0) {
-      throw Failure(path + " is " + std::to_string(bytes.size()) +
-                    " bytes long; a raw font is 256 glyphs of the same number of rows");
-    }
-    height = static_cast<int>(bytes.size() / kConsoleCodes);
+  // The height from the size only once the size is known to be that of a raw font: no count
+  // here is larger than 256 x 16.
+  const size_t largest = size_t{kConsoleCodes} * kCellRows;
+  if (height == 0 && (bytes.empty() || bytes.size() % kConsoleCodes != 0)) {
+    throw Failure(path + " is " + std::to_string(bytes.size()) +
+                  " bytes long; a raw font is 256 glyphs of the same number of rows");
   }
-  if (height > kCellRows) {
-    throw Failure(path + ": glyphs of " + std::to_string(height) +
+  if (height > kCellRows || (height == 0 && bytes.size() > largest)) {
+    const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
+    throw Failure(path + ": glyphs of " + std::to_string(rows) +
                   " rows do not fit the 16-row cell");
   }
+  if (height == 0) height = static_cast<int>(bytes.size() / kConsoleCodes);
   if (bytes.size() != size_t{kConsoleCodes} * height) {
     throw Failure(path + " is " + std::to_string(bytes.size()) + " bytes long; 256 glyphs of " +
                   std::to_string(height) + " rows are " + std::to_string(kConsoleCodes * height));

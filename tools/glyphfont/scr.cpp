@@ -8,7 +8,10 @@
 namespace glyphfont {
 
 Design ReadFontFile(const std::string& path) {
-  std::vector<uint8_t> bytes = ReadStart(path, kFontFileBytes);
+  return ReadFontFile(ReadStart(path, kFontFileBytes), path);
+}
+
+Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (bytes.size() < kFontFileBytes) {
     throw Failure(path + " is " + std::to_string(bytes.size()) +
                   " bytes long; a font file is 12,032 bytes, 94 records of 128");

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/vga_renderer.h"
+#include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
@@ -179,7 +180,12 @@ bool IsPng(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
 }
 
-Design ReadSheet(const std::string& path, const std::vector<uint8_t>& bytes) {
+Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
+  if (!IsPng(bytes)) throw Failure(path + " is not a PNG picture");
+  if (bytes.size() > kMaxInputBytes) {
+    throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
+                  " MiB, far more than a sheet");
+  }
   // The size from the header chunk, which comes first, before anything is decoded.
   if (bytes.size() < 24 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
     throw Failure(path + ": a PNG file without its header");
@@ -200,7 +206,12 @@ Design ReadSheet(const std::string& path, const std::vector<uint8_t>& bytes) {
   }
   platform::PngPicture picture;
   std::string error;
-  if (!platform::ReadPng(path, picture, error)) throw Failure(error);
+  if (!platform::ReadPngFromMemory(bytes, path, picture, error)) throw Failure(error);
+  // libpng read the same header; the dots below lie within a picture of that size.
+  if (static_cast<uint32_t>(picture.width) != width ||
+      static_cast<uint32_t>(picture.height) != height) {
+    throw Failure(path + ": the picture is not of the size its header gives");
+  }
   const int s = static_cast<int>(scale);
   auto dot = [&picture, s](int x, int y) {
     return picture.pixels[static_cast<size_t>(y * s + s / 2) * picture.width + x * s + s / 2];

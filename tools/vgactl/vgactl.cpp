@@ -29,6 +29,16 @@ int Usage() {
   return 2;
 }
 
+// Mode 3 is the only mode set here; a file holding another was written by something else. Its
+// memory is still shown, as the 80x25 text it is in mode 3, and the user is told.
+void NoteForeignMode(const platform::Adapter& adapter) {
+  if (adapter.mode() == 3) return;
+  std::fprintf(stderr,
+               "vgactl: the adapter holds video mode %u, which nothing here sets; shown as the "
+               "text of mode 3\n",
+               adapter.mode());
+}
+
 int Text(platform::Adapter& adapter) {
   // The mouse belongs to a running program, not to the adapter: the driver's start cell.
   std::string dump = platform::ScreenDump(adapter, 1, 1);
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
   if (!known || argc != (takes_file ? 3 : 2)) return Usage();
   try {
     platform::Adapter adapter(platform::Adapter::DefaultPath(), platform::Adapter::Access::kShared);
+    if (command == "text" || command == "shot" || command == "show") NoteForeignMode(adapter);
     if (command == "text") return Text(adapter);
     if (command == "shot") return Shot(adapter, argv[2]);
     if (command == "font") return Font(adapter, argv[2]);
