@@ -162,7 +162,8 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
     return shown_up || run->Ended();
   }, 30000);
   if (!shown_up) {
-    return Skipped(std::string(emulator.binary) + " does not start here (no window in 30 s): " +
+    return Skipped(std::string(emulator.binary) + " does not start here (" +
+                   (run->Ended() ? "it ended" : "no window in 30 s") + "): " +
                    window_test::ReadText(run->log()));
   }
   // The pointer rests in the top left cell, where the script front's mouse starts: an emulator
