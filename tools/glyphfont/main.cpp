@@ -44,7 +44,7 @@ constexpr char kImportHelp[] =
     "  bdf   BDF with a cell of 8 columns and at most 16 rows.\n"
     "  raw   256 glyphs of row bytes (.f16, .f14, .f8: the height from the name, else from\n"
     "        the size); glyphs of fewer than 16 rows sit in the middle of the cell.\n"
-    "  png   a sheet that `glyphfont export` wrote, retouched or not.\n";
+    "  png   a sheet that `glyphfont export` wrote, retouched or not, of 8- or 9-dot glyphs.\n";
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
