@@ -110,19 +110,18 @@ int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
   const std::string& out = arguments.positional[1];
-  std::string format_name = arguments.Has("format") ? Lower(arguments.options.at("format"))
-                                                    : Extension(out);
+  std::string extension = arguments.Has("format") ? Lower(arguments.options.at("format"))
+                                                  : Extension(out);
   const ExportFormat* found = std::find_if(
       std::begin(kExportFormats), std::end(kExportFormats),
-      [&format_name](const ExportFormat& format) { return format_name == format.extension; });
+      [&extension](const ExportFormat& format) { return extension == format.extension; });
   if (found == std::end(kExportFormats)) {
     throw UsageError(arguments.Has("format")
-                         ? "unknown format " + format_name + "; " + FormatList()
+                         ? "unknown format " + extension + "; " + FormatList()
                          : "cannot tell the format from the name " + out + "; end it in " +
                                FormatList(nullptr, ".") + ", or give --format");
   }
   const ExportFormat& format = *found;
-  const std::string& extension = format_name;
   const ExportForm form = ExportFormOf(arguments, font_path);
   ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
   ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
