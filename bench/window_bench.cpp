@@ -1,6 +1,7 @@
-// Glyphcraft in a real window on an X server of its own (Xvfb): the processor time the idle
-// editor uses, and the time from a key event in the X server to the changed frame of the
-// window. Keys go in through the XTest extension, as a keyboard's do; frames are read back
+// Glyphcraft in a real window on an X server of its own (Xvfb): the time from the start of the
+// process to its first frame, with the sound setting left to its default and with sound off; the
+// processor time the idle editor uses; and the time from a key event in the X server to the
+// changed frame of the window. Keys go in through the XTest extension, as a keyboard's do; frames are read back
 // through shared memory so that looking costs a fraction of a millisecond.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,6 +66,99 @@ struct RunningEditor {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   }
 };
+
+// The top-level window titled Glyphcraft once it is viewable and shows something other than
+// black: the first frame. Looks once a millisecond, so the look costs little of what it measures.
+bool FirstFrameShown(Display* display, Clock::time_point deadline) {
+  Window found = 0;
+  while (Clock::now() < deadline) {
+    if (found == 0) {
+      Window root = 0, parent = 0;
+      Window* children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+          char* name = nullptr;
+          XWindowAttributes attributes;
+          if (XFetchName(display, children[i], &name) && name != nullptr) {
+            if (std::string(name) == "Glyphcraft" &&
+                XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable) {
+              found = children[i];
+            }
+            XFree(name);
+          }
+        }
+        if (children != nullptr) XFree(children);
+      }
+    }
+    if (found != 0) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, found, &attributes)) return false;
+      XImage* image = XGetImage(display, found, 0, 0, static_cast<unsigned>(attributes.width),
+                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+      bool drawn = false;
+      if (image != nullptr) {
+        const size_t bytes = static_cast<size_t>(image->bytes_per_line) * image->height;
+        drawn = std::any_of(image->data, image->data + bytes, [](char byte) { return byte != 0; });
+        XDestroyImage(image);
+      }
+      if (drawn) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// From the fork of Glyphcraft to its first frame in the window, on a machine without a sound
+// card. The argument is the sound setting: 1 leaves it to its default, 0 sets it off.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const std::string program = test_support::ProgramPath("glyphcraft");
+  window_test::XServer server;
+  if (!test_support::FileExists(program) || server.display().empty()) {
+    state.SkipWithError("no build/glyphcraft or no Xvfb");
+    return;
+  }
+  Display* display = XOpenDisplay(server.display().c_str());
+  if (display == nullptr) {
+    state.SkipWithError("cannot reach Xvfb");
+    return;
+  }
+  // A window that goes between two looks is no error.
+  XSetErrorHandler(IgnoreXErrors);
+  window_test::Settings settings;
+  // The harness turns sound off; an empty setting is the default.
+  settings.push_back({"GLYPHCRAFT_SOUND", state.range(0) != 0 ? "" : "off"});
+  double total_ms = 0, worst_ms = 0;
+  int count = 0;
+  for (auto _ : state) {
+    test_support::TempDir dir;
+    const auto started = Clock::now();
+    window_test::WindowProcess editor(program, {}, server.display(), dir.File("adapter"),
+                                      dir.File("output"), settings);
+    if (!FirstFrameShown(display, started + std::chrono::seconds(10))) {
+      state.SkipWithError("no first frame");
+      break;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    state.SetIterationTime(ms / 1000);
+    total_ms += ms;
+    worst_ms = std::max(worst_ms, ms);
+    ++count;
+  }
+  state.counters["mean_ms"] = count > 0 ? total_ms / count : 0;
+  state.counters["worst_ms"] = worst_ms;
+  XCloseDisplay(display);
+}
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("sound_default")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Processor time of a process so far, in clock ticks (user and system, all its threads).
 long ProcessorTicks(pid_t pid) {
