@@ -67,50 +67,19 @@ struct RunningEditor {
   }
 };
 
-// The top-level window titled Glyphcraft once it is viewable and shows something other than
-// black: the first frame. Looks once a millisecond, so the look costs little of what it measures.
-bool FirstFrameShown(Display* display, Clock::time_point deadline) {
-  Window found = 0;
-  while (Clock::now() < deadline) {
-    if (found == 0) {
-      Window root = 0, parent = 0;
-      Window* children = nullptr;
-      unsigned int count = 0;
-      if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
-          char* name = nullptr;
-          XWindowAttributes attributes;
-          if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (std::string(name) == "Glyphcraft" &&
-                XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable) {
-              found = children[i];
-            }
-            XFree(name);
-          }
-        }
-        if (children != nullptr) XFree(children);
-      }
-    }
-    if (found != 0) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, found, &attributes)) return false;
-      XImage* image = XGetImage(display, found, 0, 0, static_cast<unsigned>(attributes.width),
-                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-      bool drawn = false;
-      if (image != nullptr) {
-        const size_t bytes = static_cast<size_t>(image->bytes_per_line) * image->height;
-        drawn = std::any_of(image->data, image->data + bytes, [](char byte) { return byte != 0; });
-        XDestroyImage(image);
-      }
-      if (drawn) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
+// Whether `window` shows something other than black: its first frame is drawn.
+bool FrameDrawn(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const char* bytes = image->data;
+  const bool drawn = std::any_of(bytes, bytes + static_cast<size_t>(image->bytes_per_line) * image->height,
+                                 [](char byte) { return byte != 0; });
+  XDestroyImage(image);
+  return drawn;
 }
-
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // From the fork of Glyphcraft to its first frame in the window, on a machine without a sound
 // card. The argument is the sound setting: 1 leaves it to its default, 0 sets it off.
@@ -121,36 +90,40 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.SkipWithError("no build/glyphcraft or no Xvfb");
     return;
   }
-  Display* display = XOpenDisplay(server.display().c_str());
-  if (display == nullptr) {
+  window_test::XClient client(server.display());
+  if (!client.connected()) {
     state.SkipWithError("cannot reach Xvfb");
     return;
   }
-  // A window that goes between two looks is no error.
-  XSetErrorHandler(IgnoreXErrors);
   window_test::Settings settings;
   // The harness turns sound off; an empty setting is the default.
   settings.push_back({"GLYPHCRAFT_SOUND", state.range(0) != 0 ? "" : "off"});
-  double total_ms = 0, worst_ms = 0;
-  int count = 0;
+  std::vector<double> times_ms;
   for (auto _ : state) {
     test_support::TempDir dir;
     const auto started = Clock::now();
     window_test::WindowProcess editor(program, {}, server.display(), dir.File("adapter"),
                                       dir.File("output"), settings);
-    if (!FirstFrameShown(display, started + std::chrono::seconds(10))) {
+    // Looked at once a millisecond, so that looking costs little of what it measures.
+    const unsigned long window = client.WaitForWindow("Glyphcraft", 10000, 1);
+    while (window != 0 && !FrameDrawn(client.display(), window) &&
+           Clock::now() - started < std::chrono::seconds(10)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (window == 0 || !FrameDrawn(client.display(), window)) {
       state.SkipWithError("no first frame");
       break;
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     state.SetIterationTime(ms / 1000);
-    total_ms += ms;
-    worst_ms = std::max(worst_ms, ms);
-    ++count;
+    times_ms.push_back(ms);
   }
-  state.counters["mean_ms"] = count > 0 ? total_ms / count : 0;
-  state.counters["worst_ms"] = worst_ms;
-  XCloseDisplay(display);
+  // The machine may be busy with other work: the median says more than the mean.
+  std::sort(times_ms.begin(), times_ms.end());
+  if (!times_ms.empty()) {
+    state.counters["median_ms"] = times_ms[times_ms.size() / 2];
+    state.counters["worst_ms"] = times_ms.back();
+  }
 }
 BENCHMARK(BM_StartToFirstFrame)
     ->ArgName("sound_default")

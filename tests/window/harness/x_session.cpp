@@ -193,7 +193,7 @@ XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms) {
+unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms, int poll_ms) {
   Clock::time_point start = Clock::now();
   while (ElapsedMs(start) < timeout_ms) {
     Window root_return, parent;
@@ -215,7 +215,7 @@ unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms) {
       if (children != nullptr) XFree(children);
     }
     if (found != 0) return found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
   }
   return 0;
 }
