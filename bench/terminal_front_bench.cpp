@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/start_times.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -125,10 +127,9 @@ class PtyGlyphcraft {
   pid_t pid_ = -1;
 };
 
-// The argument is the sound setting: 1 leaves it to its default, 0 sets it off. On a machine
-// without a sound card the two should be alike.
+// From the fork of Glyphcraft to its first screen in the terminal.
 void BM_StartToFirstScreen(benchmark::State& state) {
-  std::vector<double> times_ms;
+  StartTimes times;
   for (auto _ : state) {
     PtyGlyphcraft glyphcraft(state.range(0) != 0);
     const double ms = glyphcraft.running() ? glyphcraft.MsToFirstScreen(20) : 0;
@@ -136,23 +137,11 @@ void BM_StartToFirstScreen(benchmark::State& state) {
       state.SkipWithError("no first screen from build/glyphcraft in a pseudo-terminal");
       break;
     }
-    state.SetIterationTime(ms / 1000);
-    times_ms.push_back(ms);
+    times.Add(state, ms);
   }
-  // The machine may be busy with other work: the median says more than the mean.
-  std::sort(times_ms.begin(), times_ms.end());
-  if (!times_ms.empty()) {
-    state.counters["median_ms"] = times_ms[times_ms.size() / 2];
-    state.counters["worst_ms"] = times_ms.back();
-  }
+  times.Report(state);
 }
-BENCHMARK(BM_StartToFirstScreen)
-    ->ArgName("sound_default")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstScreen)->Apply(SoundSettingCases);
 
 void BM_BytesPerCursorMove(benchmark::State& state) {
   PtyGlyphcraft glyphcraft;

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/start_times.h"
 #include "tests/support/test_support.h"
 #include "tests/window/harness/x_session.h"
 
@@ -81,8 +82,7 @@ bool FrameDrawn(Display* display, Window window) {
   return drawn;
 }
 
-// From the fork of Glyphcraft to its first frame in the window, on a machine without a sound
-// card. The argument is the sound setting: 1 leaves it to its default, 0 sets it off.
+// From the fork of Glyphcraft to its first frame in the window.
 void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string program = test_support::ProgramPath("glyphcraft");
   window_test::XServer server;
@@ -98,7 +98,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   window_test::Settings settings;
   // The harness turns sound off; an empty setting is the default.
   settings.push_back({"GLYPHCRAFT_SOUND", state.range(0) != 0 ? "" : "off"});
-  std::vector<double> times_ms;
+  StartTimes times;
   for (auto _ : state) {
     test_support::TempDir dir;
     const auto started = Clock::now();
@@ -115,23 +115,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       break;
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    state.SetIterationTime(ms / 1000);
-    times_ms.push_back(ms);
+    times.Add(state, ms);
   }
-  // The machine may be busy with other work: the median says more than the mean.
-  std::sort(times_ms.begin(), times_ms.end());
-  if (!times_ms.empty()) {
-    state.counters["median_ms"] = times_ms[times_ms.size() / 2];
-    state.counters["worst_ms"] = times_ms.back();
-  }
+  times.Report(state);
 }
-BENCHMARK(BM_StartToFirstFrame)
-    ->ArgName("sound_default")
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->Apply(SoundSettingCases);
 
 // Processor time of a process so far, in clock ticks (user and system, all its threads).
 long ProcessorTicks(pid_t pid) {
