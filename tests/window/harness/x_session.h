@@ -97,6 +97,8 @@ class XClient {
   // Whether the X server draws a pointer where the host pointer is now: false over a window
   // that made its pointer blank.
   bool PointerShows();
+  // The items of the window's CARDINAL property `name` (_NET_WM_ICON); empty when it has none.
+  std::vector<uint32_t> CardinalProperty(unsigned long window, const std::string& name);
   // What a window manager sends when the user clicks the close button.
   void AskToClose(unsigned long window);
 
