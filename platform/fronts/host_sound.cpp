@@ -32,16 +32,20 @@ void QuietStandardError::Begin() {
 
 void QuietStandardError::End() {
   std::lock_guard lock(mutex_);
+  Restore();
+}
+
+void QuietStandardError::EndForGood() {
+  std::lock_guard lock(mutex_);
+  Restore();
+  ended_for_good_ = true;
+}
+
+void QuietStandardError::Restore() {
   if (saved_ < 0) return;
   dup2(saved_, STDERR_FILENO);
   close(saved_);
   saved_ = -1;
-}
-
-void QuietStandardError::EndForGood() {
-  End();
-  std::lock_guard lock(mutex_);
-  ended_for_good_ = true;
 }
 
 SoundOpenedAside::~SoundOpenedAside() {

@@ -40,6 +40,8 @@ class QuietStandardError {
   void EndForGood();
 
  private:
+  void Restore();  // with `mutex_` held
+
   std::mutex mutex_;
   int saved_ = -1;
   bool ended_for_good_ = false;
