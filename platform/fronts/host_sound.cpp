@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "platform/machine.h"
 
@@ -68,9 +69,7 @@ SoundOpenedAside::~SoundOpenedAside() {
 }
 
 void SoundOpenedAside::Switch(uint32_t hz, int64_t at_us) {
-  if (!opening_.joinable()) {
-    opening_ = std::thread(Open, shared_, open_);
-  }
+  if (!opening_started_) StartOpening();
   std::lock_guard lock(shared_->mutex);
   if (shared_->open_done) {
     if (shared_->sound) shared_->sound->Switch(hz, at_us);
@@ -80,12 +79,23 @@ void SoundOpenedAside::Switch(uint32_t hz, int64_t at_us) {
   ForgetBefore(shared_->waiting, at_us - kReplayMs * 1000);
 }
 
+void SoundOpenedAside::StartOpening() {
+  opening_started_ = true;
+  try {
+    opening_ = std::thread(Open, shared_, open_);
+  } catch (const std::system_error&) {
+    // No thread to open it on: the program runs silently.
+    std::lock_guard lock(shared_->mutex);
+    shared_->open_done = true;
+  }
+}
+
 void SoundOpenedAside::Open(const std::shared_ptr<Shared>& shared, const Opener& open) {
   std::unique_ptr<HostSound> sound = open(shared->quiet);
   shared->quiet.End();
   std::lock_guard lock(shared->mutex);
   if (shared->left_behind) {
-    // The program is ending: closing the device now would meet its own end in SDL.
+    // The program is ending, and SDL with it: the device is left to the end of the process.
     static_cast<void>(sound.release());
     return;
   }

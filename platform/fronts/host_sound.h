@@ -82,12 +82,15 @@ class SoundOpenedAside : public HostSound {
     std::deque<Call> waiting;  // the calls before the device opened
     QuietStandardError quiet;
   };
+  void StartOpening();
+  // The opening thread.
   static void Open(const std::shared_ptr<Shared>& shared, const Opener& open);
   // Only the tone that the calls before `cutoff_us` leave on is kept of them, from `cutoff_us`.
   static void ForgetBefore(std::deque<Call>& calls, int64_t cutoff_us);
 
   Opener open_;
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  bool opening_started_ = false;
   std::thread opening_;
 };
 
