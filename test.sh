@@ -8,7 +8,8 @@ source "$here/scripts/ensure-packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs="$(nproc)"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHCRAFT_WERROR=ON
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHCRAFT_WERROR=ON \
+      -DGLYPHCRAFT_TESTS=ON -DGLYPHCRAFT_BENCH=ON
 cmake --build "$here/build" -j"$jobs"
 (cd "$here/build" && ctest --output-on-failure -j"$jobs")
 
@@ -16,7 +17,8 @@ cmake --build "$here/build" -j"$jobs"
 # clang) and runs each over its seeds and regressions.
 sanitize="$here/build-sanitize"
 cmake -S "$here" -B "$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHCRAFT_WERROR=ON \
-      -DCMAKE_CXX_COMPILER=clang++ -DGLYPHCRAFT_SANITIZE=ON -DGLYPHCRAFT_BENCH=OFF
+      -DCMAKE_CXX_COMPILER=clang++ -DGLYPHCRAFT_SANITIZE=ON \
+      -DGLYPHCRAFT_TESTS=ON -DGLYPHCRAFT_BENCH=OFF
 cmake --build "$sanitize" -j"$jobs"
 # Every process of the tests, the programs they start included, writes any report to a file of
 # its own here and ends with exit code 86; a report fails the run whatever the test made of it.

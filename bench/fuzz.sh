@@ -25,7 +25,8 @@ build="$here/build-fuzz"
 exec 9> "$here/.build-fuzz.lock"
 flock 9
 CXX=clang++ CC=clang cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGLYPHCRAFT_SANITIZE=ON -DGLYPHCRAFT_FUZZ_COVERAGE=ON -DGLYPHCRAFT_BENCH=OFF > /dev/null
+    -DGLYPHCRAFT_SANITIZE=ON -DGLYPHCRAFT_FUZZ_COVERAGE=ON -DGLYPHCRAFT_TESTS=ON \
+    -DGLYPHCRAFT_BENCH=OFF > /dev/null
 cmake --build "$build" -j"$(nproc)" --target "fuzz_$target" glyphfont vgactl ramglyph > /dev/null
 "$here/tests/fuzz/make_seeds.sh" "$build" "$build/fuzz/seeds"
 flock -u 9

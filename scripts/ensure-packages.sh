@@ -23,7 +23,9 @@ ensure_packages() {
   fi
 }
 
+# What the four programs need to build and run: all that run.sh installs.
 BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev libncurses-dev
                 console-data)
+# What the tests and the benchmarks need besides: test.sh installs these too.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils groff
                desktop-file-utils clang libclang-rt-14-dev)

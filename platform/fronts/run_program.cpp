@@ -17,9 +17,9 @@
 #endif
 
 namespace platform {
-#if GLYPHCRAFT_WINDOW_FRONT
 namespace {
 
+#if GLYPHCRAFT_WINDOW_FRONT
 bool DisplayAvailable() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
@@ -27,9 +27,23 @@ bool DisplayAvailable() {
   }
   return false;
 }
+#endif
+
+// What a full-screen program needs when no front is asked for: what this build's fronts run on.
+std::string FrontsNeed() {
+#if GLYPHCRAFT_WINDOW_FRONT && GLYPHCRAFT_TERMINAL_FRONT
+  return "a display for its window (DISPLAY or WAYLAND_DISPLAY) or a terminal as standard input and "
+         "output";
+#elif GLYPHCRAFT_WINDOW_FRONT
+  return "a display for its window (DISPLAY or WAYLAND_DISPLAY)";
+#elif GLYPHCRAFT_TERMINAL_FRONT
+  return "a terminal as standard input and output";
+#else
+  return "a script, this build having neither the window nor the terminal front";
+#endif
+}
 
 }  // namespace
-#endif
 
 std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   const char* setting = std::getenv("GLYPHCRAFT_FRONT");
@@ -64,7 +78,9 @@ std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   }
 #endif
   if (!front.empty()) throw FrontError{"the " + front + " front is not part of this build", 1};
-  throw FrontError{"no front to run on: set GLYPHCRAFT_FRONT to script:PATH", 1};
+  throw FrontError{
+      "needs " + FrontsNeed() + "; GLYPHCRAFT_FRONT=window|terminal|script:PATH chooses the front",
+      1};
 }
 
 int RunProgram(const char* program_name, ProgramKind kind, int argc, char** argv, void (*body)()) {

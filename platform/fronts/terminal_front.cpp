@@ -23,7 +23,6 @@ TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
   session_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
   screen_ = std::make_unique<TerminalScreen>();
   session_->MakeRaw();
-  screen_->KeepTerminalModes();
   session_->WatchSignals(screen_->leave_bytes());
   TakeSize();
 }
@@ -182,8 +181,7 @@ void TerminalFront::Present(bool look) {
     uint8_t& attribute = picture_[2 * ((mouse_row - 1) * kScreenColumns + mouse_column - 1) + 1];
     attribute = static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
   }
-  bool cursor_visible = (adapter.cursor_shape() & kCursorHidden) == 0;
-  screen_->Draw(picture_, adapter.cursor_column(), adapter.cursor_row(), cursor_visible);
+  screen_->Draw(picture_, adapter.cursor_column(), adapter.cursor_row(), adapter.cursor_shape());
 }
 
 void TerminalFront::Sleep(uint64_t timeout_ms) {

@@ -1,5 +1,6 @@
 #include "platform/fronts/terminal_input.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -9,6 +10,14 @@ namespace {
 constexpr uint8_t kEsc = 0x1B;
 // An unfinished sequence longer than this is noise, not a key on its way.
 constexpr size_t kLongestSequence = 32;
+// Numbers in sequences stop growing here: no key or cell needs more, and no digit string can
+// overflow.
+constexpr int kLargestNumber = 100000;
+
+// `value` with the decimal digit `digit` appended, held at kLargestNumber.
+int AppendDigit(int value, char digit) {
+  return std::min(value * 10 + (digit - '0'), kLargestNumber);
+}
 
 // The modifier parameter of xterm's sequences is 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8). The BIOS
 // gives one code per key: Alt's when Alt is held, else Ctrl's, else Shift's.
@@ -19,6 +28,15 @@ Modifier ModifierOf(int parameter, bool shifted = false) {
   if ((bits & 1) || shifted) return Modifier::kShift;
   return Modifier::kNone;
 }
+
+// The modifier parameter with Alt added, for a sequence that came after an Esc of its own.
+int WithAlt(int parameter, bool alt) {
+  if (!alt) return parameter;
+  return ((parameter > 1 ? parameter - 1 : 0) | 2) + 1;
+}
+
+// What is held for a key whose form names its own modifier, Alt when an Esc came first.
+Modifier HeldWith(Modifier modifier, bool alt) { return alt ? Modifier::kAlt : modifier; }
 
 void PushPair(std::optional<KeyPair> pair, std::vector<TerminalEvent>& events) {
   if (pair) events.push_back({TerminalEvent::Kind::kKey, *pair});
@@ -151,19 +169,55 @@ void PushKeypadFive(Modifier modifier, std::vector<TerminalEvent>& events) {
   PushKey("KP5", modifier == Modifier::kNone ? Modifier::kShift : modifier, events);
 }
 
-// The keypad in application mode (SS3 forms): the characters its keys type with Num Lock on.
-char KeypadCharacter(char final_byte) {
-  if (final_byte >= 'p' && final_byte <= 'y') return static_cast<char>('0' + final_byte - 'p');
-  switch (final_byte) {
-    case 'j': return '*';
-    case 'k': return '+';
-    case 'l': return ',';
-    case 'm': return '-';
-    case 'n': return '.';
-    case 'o': return '/';
-    case 'X': return '=';
-    default: return 0;
+// The keypad in application mode (SS3 forms): the character its key types with Num Lock on,
+// and the key itself for the forms with a modifier. A zero character: not a keypad key.
+struct KeypadKey {
+  char character = 0;
+  std::string_view name;
+};
+
+KeypadKey KeypadKeyOf(char final_byte) {
+  static constexpr std::string_view kDigits[10] = {"KP0", "KP1", "KP2", "KP3", "KP4",
+                                                   "KP5", "KP6", "KP7", "KP8", "KP9"};
+  if (final_byte >= 'p' && final_byte <= 'y') {
+    return {static_cast<char>('0' + final_byte - 'p'), kDigits[final_byte - 'p']};
   }
+  switch (final_byte) {
+    case 'j': return {'*', "KP*"};
+    case 'k': return {'+', "KP+"};
+    case 'l': return {',', ","};
+    case 'm': return {'-', "KP-"};
+    case 'n': return {'.', "KP."};
+    case 'o': return {'/', "KP/"};
+    case 'X': return {'=', "="};
+    default: return {};
+  }
+}
+
+// st's editing keys outside keypad mode, which it sends as the screen commands of their names:
+// CSI P (delete character) for Del, CSI 4h (insert mode) for Ins, CSI 2J for Shift+Home and so
+// on. No other terminal sends these, so they cannot be taken for another key.
+bool PushEditingCommand(std::string_view text, char final_byte, bool alt,
+                        std::vector<TerminalEvent>& events) {
+  struct Command {
+    std::string_view text;
+    char final_byte;
+    std::string_view name;
+    Modifier modifier;
+  };
+  static constexpr Command kCommands[] = {
+      {"", 'P', "Del", Modifier::kNone},      {"2", 'K', "Del", Modifier::kShift},
+      {"4", 'h', "Ins", Modifier::kNone},     {"4", 'l', "Ins", Modifier::kShift},
+      {"", 'L', "Ins", Modifier::kCtrl},      {"2", 'J', "Home", Modifier::kShift},
+      {"", 'K', "End", Modifier::kShift},     {"", 'J', "End", Modifier::kCtrl},
+  };
+  for (const Command& command : kCommands) {
+    if (command.text == text && command.final_byte == final_byte) {
+      PushKey(command.name, HeldWith(command.modifier, alt), events);
+      return true;
+    }
+  }
+  return false;
 }
 
 // The parameters of a CSI sequence, split at ';'; a ':' sub-parameter is ignored.
@@ -178,8 +232,8 @@ std::vector<int> Parameters(std::string_view text) {
       in_sub_parameter = false;
     } else if (c == ':') {
       in_sub_parameter = true;
-    } else if (c >= '0' && c <= '9' && !in_sub_parameter && value < 100000) {
-      value = value * 10 + (c - '0');
+    } else if (c >= '0' && c <= '9' && !in_sub_parameter) {
+      value = AppendDigit(value, c);
     }
   }
   values.push_back(value);
@@ -210,9 +264,17 @@ void TerminalInput::Feed(std::string_view bytes, std::vector<TerminalEvent>& eve
 }
 
 void TerminalInput::Expire(std::vector<TerminalEvent>& events) {
-  if (!pending_.empty() && static_cast<uint8_t>(pending_[0]) == kEsc) {
-    if (pending_.size() == 1) PushByteKey(kEsc, false, events);
-    if (pending_.size() == 2) PushByteKey(static_cast<uint8_t>(pending_[1]), true, events);
+  std::string_view rest = pending_;
+  // Esc twice with no key sequence after it is two Esc keys; a terminal that sends Alt+Esc
+  // this way cannot tell the two apart.
+  while (rest.size() >= 2 && static_cast<uint8_t>(rest[0]) == kEsc &&
+         static_cast<uint8_t>(rest[1]) == kEsc) {
+    PushByteKey(kEsc, false, events);
+    rest.remove_prefix(1);
+  }
+  if (!rest.empty() && static_cast<uint8_t>(rest[0]) == kEsc) {
+    if (rest.size() == 1) PushByteKey(kEsc, false, events);
+    if (rest.size() == 2) PushByteKey(static_cast<uint8_t>(rest[1]), true, events);
   }
   pending_.clear();
 }
@@ -254,10 +316,20 @@ TerminalInput::Step TerminalInput::DecodeOne(size_t& at, std::vector<TerminalEve
 TerminalInput::Step TerminalInput::DecodeEscape(size_t& at, std::vector<TerminalEvent>& events) {
   if (at + 1 >= pending_.size()) return Step::kNeedMore;
   uint8_t next = static_cast<uint8_t>(pending_[at + 1]);
-  if (next == '[') return DecodeCsi(at, events);
-  if (next == 'O') return DecodeSs3(at, events);
+  if (next == '[') return DecodeCsi(at, false, events);
+  if (next == 'O') return DecodeSs3(at, false, events);
   if (next == kEsc) {
-    // Esc pressed twice: the first one is a key of its own.
+    // An Esc before a whole key sequence is Alt with that key (rxvt sends Alt+Up so);
+    // otherwise Esc was pressed twice, and the first one is a key of its own.
+    if (at + 2 >= pending_.size()) return Step::kNeedMore;
+    char after = pending_[at + 2];
+    if (after == '[' || after == 'O') {
+      size_t sequence = at + 1;
+      Step step = after == '[' ? DecodeCsi(sequence, true, events)
+                               : DecodeSs3(sequence, true, events);
+      if (step == Step::kDone) at = sequence;
+      return step;
+    }
     PushByteKey(kEsc, false, events);
     ++at;
     return Step::kDone;
@@ -272,7 +344,8 @@ TerminalInput::Step TerminalInput::DecodeEscape(size_t& at, std::vector<Terminal
   return Step::kDone;
 }
 
-TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEvent>& events) {
+TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, bool alt,
+                                             std::vector<TerminalEvent>& events) {
   size_t body = at + 2;
   if (body >= pending_.size()) return Step::kNeedMore;
   char first = pending_[body];
@@ -282,7 +355,7 @@ TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEve
     if (body + 1 >= pending_.size()) return Step::kNeedMore;
     char key = pending_[body + 1];
     static constexpr std::array<std::string_view, 5> kNames = {"F1", "F2", "F3", "F4", "F5"};
-    if (key >= 'A' && key <= 'E') PushKey(kNames[key - 'A'], Modifier::kNone, events);
+    if (key >= 'A' && key <= 'E') PushKey(kNames[key - 'A'], HeldWith(Modifier::kNone, alt), events);
     at = body + 2;
     return Step::kDone;
   }
@@ -314,30 +387,32 @@ TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEve
     return Step::kDone;
   }
   if (prefix != 0) return Step::kDone;  // replies to queries, not keys
+  if (PushEditingCommand(text, final_byte, alt, events)) return Step::kDone;
 
+  const int modifiers = WithAlt(ParameterAt(values, 1), alt);
   std::string_view name = LetterKeyName(final_byte);
   if (!name.empty()) {
-    PushKey(name, ModifierOf(ParameterAt(values, 1)), events);
+    PushKey(name, ModifierOf(modifiers), events);
     return Step::kDone;
   }
   if (std::string_view arrow = RxvtArrowName(final_byte); !arrow.empty()) {
-    PushKey(arrow, Modifier::kShift, events);
+    PushKey(arrow, HeldWith(Modifier::kShift, alt), events);
     return Step::kDone;
   }
   switch (final_byte) {
     case 'Z':
-      PushKey("Tab", Modifier::kShift, events);
+      PushKey("Tab", HeldWith(Modifier::kShift, alt), events);
       break;
     case 'E':
     case 'G':
-      PushKeypadFive(ModifierOf(ParameterAt(values, 1)), events);
+      PushKeypadFive(ModifierOf(modifiers), events);
       break;
     case '~':
       if (values[0] == 27) {
-        PushCharacterKey(ParameterAt(values, 2), ParameterAt(values, 1), events);
+        PushCharacterKey(ParameterAt(values, 2), modifiers, events);
       } else {
         name = TildeKeyName(values[0]);
-        if (!name.empty()) PushKey(name, ModifierOf(ParameterAt(values, 1)), events);
+        if (!name.empty()) PushKey(name, ModifierOf(modifiers), events);
       }
       break;
     case '$':
@@ -345,11 +420,12 @@ TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEve
     case '@':
       name = TildeKeyName(values[0]);
       if (!name.empty()) {
-        PushKey(name, final_byte == '$' ? Modifier::kShift : Modifier::kCtrl, events);
+        PushKey(name, HeldWith(final_byte == '$' ? Modifier::kShift : Modifier::kCtrl, alt),
+                events);
       }
       break;
     case 'u':
-      PushCharacterKey(values[0], ParameterAt(values, 1), events);
+      PushCharacterKey(values[0], modifiers, events);
       break;
     default:
       break;  // focus reports and the like
@@ -357,27 +433,31 @@ TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, std::vector<TerminalEve
   return Step::kDone;
 }
 
-TerminalInput::Step TerminalInput::DecodeSs3(size_t& at, std::vector<TerminalEvent>& events) {
+TerminalInput::Step TerminalInput::DecodeSs3(size_t& at, bool alt,
+                                             std::vector<TerminalEvent>& events) {
   size_t end = at + 2;
   int parameter = 0;
   while (end < pending_.size() && pending_[end] >= '0' && pending_[end] <= '9') {
-    parameter = parameter * 10 + (pending_[end] - '0');
+    parameter = AppendDigit(parameter, pending_[end]);
     ++end;
   }
   if (end >= pending_.size()) return Step::kNeedMore;
   char final_byte = pending_[end];
+  const Modifier modifier = ModifierOf(WithAlt(parameter, alt));
   std::string_view name = LetterKeyName(final_byte);
-  char keypad = KeypadCharacter(final_byte);
+  KeypadKey keypad = KeypadKeyOf(final_byte);
   if (!name.empty()) {
-    PushKey(name, ModifierOf(parameter), events);
+    PushKey(name, modifier, events);
   } else if (std::string_view arrow = RxvtArrowName(final_byte); !arrow.empty()) {
-    PushKey(arrow, Modifier::kCtrl, events);
+    PushKey(arrow, HeldWith(Modifier::kCtrl, alt), events);
   } else if (final_byte == 'E') {
-    PushKeypadFive(ModifierOf(parameter), events);
+    PushKeypadFive(modifier, events);
   } else if (final_byte == 'M') {
-    PushKey("Enter", ModifierOf(parameter), events);
-  } else if (keypad != 0) {
-    PushKey(std::string_view(&keypad, 1), Modifier::kNone, events);
+    PushKey("KPEnter", modifier, events);
+  } else if (keypad.character != 0 && modifier != Modifier::kNone) {
+    PushKey(keypad.name, modifier, events);
+  } else if (keypad.character != 0) {
+    PushKey(std::string_view(&keypad.character, 1), Modifier::kNone, events);
   } else if (end == at + 2) {
     // Not a sequence: Alt with Shift and O, then whatever came.
     PushByteKey('O', true, events);

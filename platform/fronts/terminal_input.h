@@ -1,7 +1,8 @@
 #pragma once
 // What a terminal sends, decoded into PC keys and mouse reports. Fed raw bytes as they arrive;
 // knows the xterm family's forms (CSI and SS3 sequences with modifier parameters 2 to 8, the
-// rxvt and Linux console function keys, modifyOtherKeys and CSI u, Esc as the Alt prefix) and
+// rxvt and Linux console function keys, st's editing keys outside keypad mode, modifyOtherKeys
+// and CSI u, Esc as the Alt prefix, also before a whole sequence) and
 // the mouse in the SGR (1006) and the old X10 encoding. Every key goes through the PC key table,
 // so a terminal key gives exactly the pair the BIOS gives for that key.
 #include <cstdint>
@@ -45,8 +46,9 @@ class TerminalInput {
 
   Step DecodeOne(size_t& at, std::vector<TerminalEvent>& events);
   Step DecodeEscape(size_t& at, std::vector<TerminalEvent>& events);
-  Step DecodeCsi(size_t& at, std::vector<TerminalEvent>& events);
-  Step DecodeSs3(size_t& at, std::vector<TerminalEvent>& events);
+  // `alt`: an Esc of its own came before the sequence.
+  Step DecodeCsi(size_t& at, bool alt, std::vector<TerminalEvent>& events);
+  Step DecodeSs3(size_t& at, bool alt, std::vector<TerminalEvent>& events);
   Step DecodeX10Mouse(size_t& at, std::vector<TerminalEvent>& events);
   void MouseReport(int code, int column, int row, bool release, bool sgr,
                    std::vector<TerminalEvent>& events);

@@ -3,15 +3,20 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/machine.h"
-// Last: curses defines many short macro names.
+#include "platform/front_error.h"
+#include "platform/vga_renderer.h"
+// Last: curses and terminfo define many short macro names.
 #include <curses.h>
+#include <term.h>
 
 namespace platform {
 namespace {
@@ -20,12 +25,24 @@ namespace {
 // knows it; 1000 and 1002 first for terminals that stop short of 1003.
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// xterm sends Alt (and Meta) with a key as Esc before it (1036, 1039) instead of setting the
+// character's eighth bit, which reads as another character. The modes as found are saved first
+// and given back at the end.
+constexpr char kAltPrefixOn[] = "\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+constexpr char kAltPrefixOff[] = "\x1b[?1039r\x1b[?1036r";
+// DECSCUSR, for terminals that take it though their terminfo entries do not say so, and the
+// terminal's own cursor back.
+constexpr char kCursorStyle[] = "\x1b[%p1%d q";
+constexpr char kCursorStyleReset[] = "\x1b[0 q";
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingUnderline = 3;
 
 // The PC's colour numbers (blue 1, red 4) in the terminal's (red 1, blue 4).
-constexpr short kPcToTerminal[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void WriteAll(int fd, const char* data, size_t length) {
+void WriteAll(int fd, const std::string& bytes) {
+  const char* data = bytes.data();
+  size_t length = bytes.size();
   while (length > 0) {
     ssize_t done = write(fd, data, length);
     if (done <= 0) return;
@@ -35,8 +52,7 @@ void WriteAll(int fd, const char* data, size_t length) {
 }
 
 // A terminfo string without its padding marks ($<5>), as plain bytes.
-std::string TerminfoBytes(const char* capability) {
-  const char* value = tigetstr(capability);
+std::string WithoutPadding(const char* value) {
   std::string bytes;
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return bytes;
   for (const char* c = value; *c != '\0'; ++c) {
@@ -52,124 +68,175 @@ std::string TerminfoBytes(const char* capability) {
   return bytes;
 }
 
+std::string TerminfoBytes(const char* capability) { return WithoutPadding(tigetstr(capability)); }
+
+std::string WithParameters(const std::string& capability, int first, int second = 0) {
+  return WithoutPadding(tiparm(capability.c_str(), first, second));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Terminals that set the cursor's shape with DECSCUSR, whether or not their entries say so.
+bool TakesCursorStyles(std::string_view term) {
+  for (std::string_view family : {"xterm", "rxvt", "st-", "alacritty", "tmux", "foot"}) {
+    if (StartsWith(term, family)) return true;
+  }
+  return term == "st";
+}
+
+bool OffersDirectColour() {
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return true;
+  }
+  return tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+}
+
+std::string DirectColour(const char* layer, uint32_t rgb) {
+  char bytes[32];
+  std::snprintf(bytes, sizeof bytes, "\x1b[%s;2;%u;%u;%um", layer, rgb >> 16 & 0xFF,
+                rgb >> 8 & 0xFF, rgb & 0xFF);
+  return bytes;
+}
+
+// What the terminal's colours give for the PC's.
+TerminalLook LookOfTerminal() {
+  TerminalLook look;
+  look.reset = TerminfoBytes("sgr0");
+  look.bold = TerminfoBytes("bold");
+  look.blink = TerminfoBytes("blink");
+  look.reverse = TerminfoBytes("rev");
+  const std::string foreground = TerminfoBytes("setaf");
+  const std::string background = TerminfoBytes("setab");
+  const int colours = tigetnum("colors");
+  if (colours < 8 || foreground.empty() || background.empty()) return look;
+  look.colours = OffersDirectColour() ? TerminalLook::Colours::kDirect
+                 : colours >= 256     ? TerminalLook::Colours::k256
+                 : colours >= 16      ? TerminalLook::Colours::kSixteen
+                                      : TerminalLook::Colours::kEight;
+  for (int colour = 0; colour < 16; ++colour) {
+    std::string& fore = look.foregrounds[colour];
+    std::string* back = colour < 8 ? &look.backgrounds[colour] : nullptr;
+    int index = 0;
+    switch (look.colours) {
+      case TerminalLook::Colours::kDirect:
+        fore = DirectColour("38", kVgaPalette[colour]);
+        if (back != nullptr) *back = DirectColour("48", kVgaPalette[colour]);
+        continue;
+      case TerminalLook::Colours::k256:
+        index = Nearest256Colour(kVgaPalette[colour]);
+        break;
+      case TerminalLook::Colours::kSixteen:
+        index = kPcToTerminal[colour & 7] + (colour & 8);
+        break;
+      default:
+        index = kPcToTerminal[colour & 7];
+        break;
+    }
+    fore = WithParameters(foreground, index);
+    if (back != nullptr) *back = WithParameters(background, index);
+  }
+  return look;
+}
+
+// A BIOS cursor that starts in the upper half of its cell is a block; the usual one, on the
+// cell's last lines, an underline. The VGA's cursor blinks.
+int CursorStyleOf(uint16_t shape) {
+  int start = (shape >> 8) & 0x1F;
+  int end = shape & 0x1F;
+  return start <= end / 2 ? kBlinkingBlock : kBlinkingUnderline;
+}
+
+[[noreturn]] void Refuse(const std::string& term, const char* reason) {
+  throw FrontError{"the terminal type '" + term + "' " + reason + "; set TERM to the terminal in use",
+                   1};
+}
+
 }  // namespace
 
 TerminalScreen::TerminalScreen() {
-  // The glyphs go out as UTF-8, whatever the locale says about other text.
+  const char* term_variable = std::getenv("TERM");
+  const std::string term = term_variable != nullptr ? term_variable : "";
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) Refuse(term, "is not known to curses");
+  cursor_address_ = TerminfoBytes("cup");
+  // A terminal that cannot put the cursor on a cell (TERM=dumb) would show no picture at all.
+  if (cursor_address_.empty()) {
+    del_curterm(cur_term);
+    Refuse(term, "cannot place the cursor");
+  }
+  clear_ = TerminfoBytes("clear");
+  hide_cursor_ = TerminfoBytes("civis");
+  show_cursor_ = TerminfoBytes("cnorm");
+  std::string cursor_style_reset;
+  cursor_style_ = TerminfoBytes("Ss");
+  if (!cursor_style_.empty()) {
+    cursor_style_reset = TerminfoBytes("Se");
+    if (cursor_style_reset.empty()) cursor_style_reset = kCursorStyleReset;
+  } else if (TakesCursorStyles(term)) {
+    cursor_style_ = kCursorStyle;
+    cursor_style_reset = kCursorStyleReset;
+  }
+  last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  look_ = LookOfTerminal();
+
+  // The glyphs go out as UTF-8; their widths are the UTF-8 locale's, whatever the one in use.
   const char* locale = std::setlocale(LC_CTYPE, nullptr);
-  previous_locale_ = locale != nullptr ? locale : "C";
+  const std::string previous_locale = locale != nullptr ? locale : "C";
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-
-  screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    std::setlocale(LC_CTYPE, previous_locale_.c_str());
-    const char* term = std::getenv("TERM");
-    throw FrontError{std::string("the terminal type '") + (term != nullptr ? term : "") +
-                         "' is not known to curses; set TERM to the terminal in use",
-                     1};
-  }
-  set_term(screen_);
-  // A terminal that cannot put the cursor on a cell (TERM=dumb) would show no picture at all.
-  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
-  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
-    endwin();
-    delscreen(screen_);
-    std::setlocale(LC_CTYPE, previous_locale_.c_str());
-    const char* term = std::getenv("TERM");
-    throw FrontError{std::string("the terminal type '") + (term != nullptr ? term : "") +
-                         "' cannot place the cursor; set TERM to the terminal in use",
-                     1};
-  }
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  meta(stdscr, TRUE);
-  // Input is read and decoded by the front, never by curses; a refresh must not wait for it.
-  typeahead(-1);
-
-  if (has_colors() && start_color() == OK) {
-    if (COLORS >= 16 && COLOR_PAIRS > 128) {
-      colours_ = Colours::kSixteen;
-    } else if (COLORS >= 8 && COLOR_PAIRS > 64) {
-      colours_ = Colours::kEight;
-    } else if (COLORS >= 8 && COLOR_PAIRS == 64) {
-      colours_ = Colours::kEightNoSpare;
-    }
-  }
-  for (int background = 0; background < 8; ++background) {
-    for (int foreground = 0; foreground < 16; ++foreground) {
-      short terminal_foreground = kPcToTerminal[foreground & 7];
-      if (colours_ == Colours::kSixteen) {
-        terminal_foreground = static_cast<short>(terminal_foreground + (foreground & 8));
-      } else if (foreground >= 8) {
-        continue;
-      }
-      short pair = PairOf(foreground, background);
-      if (pair != 0) init_pair(pair, terminal_foreground, kPcToTerminal[background]);
-    }
-  }
-
   for (int code = 0; code < 256; ++code) {
     wchar_t glyph = static_cast<wchar_t>(kCp437ToUnicode[code]);
     if (code == 0 || code == 255) glyph = L' ';
     // A glyph the locale counts as wide or invisible would shift the rest of the row.
     if (wcwidth(glyph) != 1) glyph = L'?';
-    glyphs_[code] = glyph;
+    glyphs_[code] = Utf8(static_cast<char32_t>(glyph));
   }
+  std::setlocale(LC_CTYPE, previous_locale.c_str());
 
-  leave_bytes_ = std::string(kMouseOff) + TerminfoBytes("rmcup") + TerminfoBytes("cnorm") +
-                 TerminfoBytes("sgr0");
-  wrefresh(stdscr);
-  WriteAll(STDOUT_FILENO, kMouseOn, sizeof kMouseOn - 1);
+  const bool xterm = StartsWith(term, "xterm");
+  leave_bytes_ = std::string(kMouseOff) + look_.reset + show_cursor_ + cursor_style_reset +
+                 TerminfoBytes("rmkx") + TerminfoBytes("rmcup") + (xterm ? kAltPrefixOff : "");
+  // The modes are saved before the alternate screen, whose switch saves the cursor: a terminal
+  // that takes the save for a cursor save then has it overwritten.
+  WriteAll(STDOUT_FILENO, (xterm ? kAltPrefixOn : "") + TerminfoBytes("smcup") +
+                              TerminfoBytes("smkx") + kMouseOn);
 }
 
 TerminalScreen::~TerminalScreen() { Stop(); }
 
-void TerminalScreen::KeepTerminalModes() { def_prog_mode(); }
-
-short TerminalScreen::PairOf(int foreground, int background) const {
-  switch (colours_) {
-    case Colours::kSixteen:
-      return static_cast<short>(1 + background * 16 + foreground);
-    case Colours::kEight:
-      return static_cast<short>(1 + background * 8 + (foreground & 7));
-    case Colours::kEightNoSpare: {
-      // Pair 0 is the terminal's default colours and cannot be set: light grey on black takes
-      // it, and black on black takes light grey's place.
-      int index = background * 8 + (foreground & 7);
-      return static_cast<short>(index == 7 ? 0 : index == 0 ? 7 : index);
-    }
-    case Colours::kNone:
-      break;
-  }
-  return 0;
-}
-
-void TerminalScreen::Resize(int columns, int rows) {
+void TerminalScreen::Resize(int width, int height) {
   if (stopped_) return;
-  resizeterm(rows, columns);
-  fits_ = columns >= kScreenColumns && rows >= kScreenRows;
+  width_ = width;
+  height_ = height;
+  fits_ = width >= kScreenColumns && height >= kScreenRows;
   drawn_valid_ = false;
-  werase(stdscr);
-  // After a resize the terminal may show anything: the next refresh paints every cell.
-  clearok(curscr, TRUE);
-  if (!fits_) {
-    std::string message = "Please make the terminal at least 80x25 (it is " +
-                          std::to_string(columns) + "x" + std::to_string(rows) + ").";
-    wattrset(stdscr, A_NORMAL);
-    mvwaddnstr(stdscr, 0, 0, message.c_str(), columns);
-    SetCursorVisible(false);
-    leaveok(stdscr, TRUE);
-    wrefresh(stdscr);
-  }
+  if (fits_) return;  // the next picture starts from a cleared screen
+  std::string message = "Please make the terminal at least 80x25 (it is " +
+                        std::to_string(width) + "x" + std::to_string(height) + ").";
+  std::string out = look_.reset + clear_;
+  pen_.Forget();
+  at_column_ = at_row_ = -1;
+  MoveTo(0, 0, out);
+  out += message.substr(0, static_cast<size_t>(std::max(width, 0)));
+  at_column_ = -1;
+  ShowCursor(0, out);
+  WriteAll(STDOUT_FILENO, out);
 }
 
 void TerminalScreen::Draw(const uint8_t* cells, int cursor_column, int cursor_row,
-                          bool cursor_visible) {
+                          uint16_t cursor_shape) {
   if (!fits_ || stopped_) return;
-  bool sent = false;
+  std::string out;
+  if (!drawn_valid_) {
+    // After a resize the terminal may show anything: every cell is drawn afresh.
+    out += look_.reset + clear_;
+    pen_.Forget();
+    at_column_ = at_row_ = -1;
+  }
   constexpr int kRowBytes = 2 * kScreenColumns;
   for (int row = 0; row < kScreenRows; ++row) {
     const uint8_t* wanted = cells + row * kRowBytes;
@@ -180,64 +247,55 @@ void TerminalScreen::Draw(const uint8_t* cells, int cursor_column, int cursor_ro
       if (drawn_valid_ && cell[0] == shown[2 * column] && cell[1] == shown[2 * column + 1]) {
         continue;
       }
-      PutCell(column, row, cell[0], cell[1]);
+      // Where writing the terminal's last cell scrolls it, that cell stays empty.
+      if (last_cell_scrolls_ && width_ == kScreenColumns && height_ == kScreenRows &&
+          row == kScreenRows - 1 && column == kScreenColumns - 1) {
+        continue;
+      }
+      MoveTo(column, row, out);
+      pen_.Take(cell[1], out);
+      out += glyphs_[cell[0]];
+      // Past the last column the cursor waits to wrap: its place is the terminal's to decide.
+      at_column_ = column + 1 < kScreenColumns ? column + 1 : -1;
     }
     std::memcpy(shown, wanted, kRowBytes);
-    sent = true;
   }
   drawn_valid_ = true;
 
-  if (cursor_column < 0 || cursor_column >= kScreenColumns || cursor_row < 0 ||
-      cursor_row >= kScreenRows) {
-    cursor_visible = false;
-  }
-  if ((cursor_visible ? 1 : 0) != cursor_visibility_) {
-    SetCursorVisible(cursor_visible);
-    sent = true;
-  }
-  if (cursor_visible && (cursor_column != drawn_cursor_column_ || cursor_row != drawn_cursor_row_)) {
-    drawn_cursor_column_ = cursor_column;
-    drawn_cursor_row_ = cursor_row;
-    sent = true;
-  }
-  if (!sent) return;
-  // A hidden cursor may stay wherever the last cell left it.
-  leaveok(stdscr, cursor_visible ? FALSE : TRUE);
-  if (cursor_visible) wmove(stdscr, cursor_row, cursor_column);
-  wrefresh(stdscr);
+  bool visible = (cursor_shape & kCursorHidden) == 0 && cursor_column >= 0 &&
+                 cursor_column < kScreenColumns && cursor_row >= 0 && cursor_row < kScreenRows;
+  ShowCursor(visible ? CursorStyleOf(cursor_shape) : 0, out);
+  if (visible) MoveTo(cursor_column, cursor_row, out);
+  if (!out.empty()) WriteAll(STDOUT_FILENO, out);
 }
 
-void TerminalScreen::PutCell(int column, int row, uint8_t character, uint8_t attribute) {
-  int foreground = attribute & 0x0F;
-  int background = (attribute >> 4) & 0x07;
-  attr_t attributes = (attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
-  if (colours_ == Colours::kNone) {
-    if (background != 0) attributes |= A_REVERSE;
-    if (foreground >= 8) attributes |= A_BOLD;
-  } else if (colours_ != Colours::kSixteen && foreground >= 8) {
-    attributes |= A_BOLD;
-  }
-  wchar_t text[2] = {glyphs_[character], L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, attributes, PairOf(foreground, background), nullptr);
-  mvwadd_wch(stdscr, row, column, &cell);
+void TerminalScreen::MoveTo(int column, int row, std::string& out) {
+  if (column == at_column_ && row == at_row_) return;
+  out += WithParameters(cursor_address_, row, column);
+  at_column_ = column;
+  at_row_ = row;
 }
 
-void TerminalScreen::SetCursorVisible(bool visible) {
-  int wanted = visible ? 1 : 0;
-  if (cursor_visibility_ == wanted) return;
-  curs_set(wanted);
-  cursor_visibility_ = wanted;
+void TerminalScreen::ShowCursor(int style, std::string& out) {
+  if (style == cursor_style_shown_) return;
+  if (style == 0) {
+    out += hide_cursor_;
+  } else {
+    // Shown first: xterm's way of showing the cursor also stops its blinking.
+    if (cursor_style_shown_ <= 0) out += show_cursor_;
+    if (!cursor_style_.empty()) out += WithParameters(cursor_style_, style);
+  }
+  cursor_style_shown_ = style;
 }
 
 void TerminalScreen::Stop() {
   if (stopped_) return;
   stopped_ = true;
-  WriteAll(STDOUT_FILENO, kMouseOff, sizeof kMouseOff - 1);
-  endwin();
-  delscreen(screen_);
-  screen_ = nullptr;
-  std::setlocale(LC_CTYPE, previous_locale_.c_str());
+  // Where there is no alternate screen, the shell goes on below the picture.
+  std::string out;
+  if (height_ > 0) MoveTo(0, height_ - 1, out);
+  WriteAll(STDOUT_FILENO, out + leave_bytes_);
+  del_curterm(cur_term);
 }
 
 }  // namespace platform

@@ -1,64 +1,65 @@
 #pragma once
-// The 80x25 picture in a terminal, through curses: the characters as their code page 437 glyphs
-// in Unicode, the 16 foregrounds and 8 backgrounds (bold for the bright ones where the terminal
-// has only 8 colours), blink, the hardware cursor, and the mouse reports switched on. Only the
-// cells that differ from what was drawn last are sent.
+// The 80x25 picture in a terminal, drawn with the sequences its terminfo entry gives: the
+// characters as their code page 437 glyphs in Unicode, the attributes through the terminal's
+// pen, the hardware cursor in its shape, and the mouse reports switched on. Only the cells that
+// differ from what was drawn last are sent.
 #include <cstdint>
 #include <string>
 
 #include "platform/adapter.h"
-
-struct screen;  // curses' SCREEN, kept out of every other file
+#include "platform/fronts/terminal_pen.h"
 
 namespace platform {
 
 class TerminalScreen {
  public:
-  // Takes the terminal on standard output (the alternate screen where it has one); a
-  // FrontError when TERM names no terminal curses knows.
+  // Takes the terminal on standard output (the alternate screen where it has one; the keypad's
+  // and the cursor keys' application forms; Alt as an Esc prefix in xterm); a FrontError when
+  // TERM names no terminal terminfo knows, or one that cannot place the cursor.
   TerminalScreen();
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  // The terminal's modes as they are now are the ones curses goes back to after a suspend.
-  void KeepTerminalModes();
-
-  // What takes the terminal back out of the picture (mouse reports off, the shell's screen,
-  // the cursor, plain colours), for a restore that cannot go through curses.
+  // What takes the terminal back out of the picture (mouse reports off, plain colours, the
+  // cursor as the terminal had it, the keypad, the shell's screen, the modes as found), for a
+  // restore from wherever the program is.
   const std::string& leave_bytes() const { return leave_bytes_; }
 
   // The terminal now has this size. Smaller than 80x25 it shows a line asking for a larger one
   // instead of the picture; the picture is drawn afresh when it fits again.
-  void Resize(int columns, int rows);
+  void Resize(int width, int height);
   bool fits() const { return fits_; }
 
   // `cells` is the visible page as video memory holds it (character, attribute), with the mouse
-  // cursor already laid over it; the cursor is 0-based.
-  void Draw(const uint8_t* cells, int cursor_column, int cursor_row, bool cursor_visible);
+  // cursor already laid over it; the cursor is 0-based, in the BIOS shape `cursor_shape`.
+  void Draw(const uint8_t* cells, int cursor_column, int cursor_row, uint16_t cursor_shape);
 
   // Gives the terminal back as it was found. Safe to call more than once.
   void Stop();
 
  private:
-  short PairOf(int foreground, int background) const;
-  void PutCell(int column, int row, uint8_t character, uint8_t attribute);
-  void SetCursorVisible(bool visible);
+  void MoveTo(int column, int row, std::string& out);
+  void ShowCursor(int style, std::string& out);
 
-  enum class Colours { kNone, kEight, kEightNoSpare, kSixteen };
-
-  struct screen* screen_ = nullptr;
-  std::string leave_bytes_;
   std::string previous_locale_;
-  Colours colours_ = Colours::kNone;
-  wchar_t glyphs_[256] = {};
+  TerminalLook look_;
+  TerminalPen pen_{look_};
+  std::string glyphs_[256];
+  std::string leave_bytes_;
+  // The terminfo strings drawing needs, without padding; cursor_style_ empty where the terminal
+  // cannot set the cursor's shape.
+  std::string cursor_address_, clear_, hide_cursor_, show_cursor_, cursor_style_;
+  int width_ = 0;
+  int height_ = 0;
+  bool last_cell_scrolls_ = false;  // automatic margins without the delayed wrap
   bool fits_ = false;
   bool stopped_ = false;
   bool drawn_valid_ = false;  // drawn_ holds what the terminal shows
   uint8_t drawn_[kScreenBytes] = {};
-  int drawn_cursor_column_ = -1;
-  int drawn_cursor_row_ = -1;
-  int cursor_visibility_ = -1;  // as last given to curses
+  int at_column_ = -1;  // where the terminal's cursor is, -1 when not known
+  int at_row_ = -1;
+  int cursor_style_shown_ = -1;  // the DECSCUSR style last sent; 0 hidden; -1 not known
 };
 
 }  // namespace platform

@@ -112,15 +112,22 @@ bool Owned(const std::string& adapter) {
 }
 
 // An editor on a fresh adapter that stops in the middle of its script: its `dump` into a FIFO
-// waits until the test opens the FIFO for reading. It owns the adapter while it waits.
+// waits until the test opens the FIFO for reading. It owns the adapter while it waits. It is
+// held only once its first dump is there: the editor takes the adapter before it reads its
+// script, and the next program run on the same adapter writes a script of its own in its place.
 class HeldEditor {
  public:
   HeldEditor(const TempDir& dir, const std::string& adapter) : fifo_(dir.File("held.fifo")) {
     { platform::Adapter fresh(adapter, platform::Adapter::Access::kShared); }
     EXPECT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
-    running_ = std::async(std::launch::async, [&dir, adapter, this] {
-      return RunOn("glyphcraft", adapter, dir, "wait 100\ndump " + fifo_ + "\nkey Right\nwait 100\n");
+    const std::string started = dir.File("started.txt");
+    running_ = std::async(std::launch::async, [&dir, adapter, started, this] {
+      return RunOn("glyphcraft", adapter, dir,
+                   "dump " + started + "\nwait 100\ndump " + fifo_ + "\nkey Right\nwait 100\n");
     });
+    for (int attempt = 0; attempt < 2000 && !test_support::FileExists(started); ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 
   ~HeldEditor() {

@@ -30,7 +30,7 @@ TEST(RunHelp, SaysWhatRunShCanStartAndTheSettings) {
     if (help.empty()) help = result.out;
     EXPECT_EQ(result.out, help) << option;
   }
-  for (const char* text : {"./run.sh", "ramglyph FILE", "vgactl", "glyphfont", "--help",
+  for (const char* text : {"./run.sh", "build/", "ramglyph FILE", "vgactl", "glyphfont", "--help",
                            "GLYPHCRAFT_FRONT", "GLYPHCRAFT_ADAPTER", "GLYPHCRAFT_SOUND",
                            "GLYPHCRAFT_TRACE", "GLYPHCRAFT_SCALE", "GLYPHCRAFT_ASPECT"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text << " in\n" << help;

@@ -37,13 +37,28 @@ void AttributesProbe() {
   for (;;) pc::ReadKey();
 }
 
+// The BIOS cursor's shape by the keys typed: b a block, u the usual underline, h hidden; q ends.
+void CursorShapesProbe() {
+  pc::GotoXY(kAttributesProbeCursorColumn, kAttributesProbeCursorRow);
+  for (;;) {
+    switch (pc::ReadKey()) {
+      case 'b': pc::SetCursorShape(0x0007); break;
+      case 'u': pc::SetCursorShape(0x0607); break;
+      case 'h': pc::SetCursorShape(0x2000); break;
+      case 'q': return;
+      default: break;
+    }
+  }
+}
+
 }  // namespace
 
 int RunProbe(const std::string& name) {
-  void (*body)() = name == "run-time-error" ? RunTimeErrorProbe
-                   : name == "kit-error"    ? KitErrorProbe
-                   : name == "attributes"   ? AttributesProbe
-                                            : nullptr;
+  void (*body)() = name == "run-time-error"  ? RunTimeErrorProbe
+                   : name == "kit-error"     ? KitErrorProbe
+                   : name == "attributes"    ? AttributesProbe
+                   : name == "cursor-shapes" ? CursorShapesProbe
+                                             : nullptr;
   if (body == nullptr) return 2;
   char program[] = "probe";
   char* argv[] = {program, nullptr};

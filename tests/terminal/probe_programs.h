@@ -1,7 +1,7 @@
 #pragma once
 // The probes the test program runs in a pane when TERMINAL_PROBE names one: "run-time-error",
-// "kit-error" (each ends that way after the first key) and "attributes" (every attribute byte
-// on screen, then waits).
+// "kit-error" (each ends that way after the first key), "attributes" (every attribute byte
+// on screen, then waits) and "cursor-shapes" (the cursor in the shapes keys ask for).
 #include <cstdint>
 #include <string>
 

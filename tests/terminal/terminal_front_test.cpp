@@ -303,7 +303,8 @@ TEST_F(TerminalFront, ErrorsArePrintedOnTheShellsScreenAfterTheTerminalIsRestore
   }
 }
 
-TEST_F(TerminalFront, EveryAttributeShowsItsColoursAndBlinkOnTerminalsOf16And8Colours) {
+// The attributes probe's picture in the dump layout.
+std::string AttributesProbePicture() {
   std::string text_rows, attribute_rows;
   static const char kHex[] = "0123456789abcdef";
   for (int cell = 0; cell < 80 * 25; ++cell) {
@@ -316,7 +317,11 @@ TEST_F(TerminalFront, EveryAttributeShowsItsColoursAndBlinkOnTerminalsOf16And8Co
       attribute_rows += '\n';
     }
   }
-  std::string expected = text_rows + "\n" + attribute_rows;
+  return text_rows + "\n" + attribute_rows;
+}
+
+TEST_F(TerminalFront, EveryAttributeShowsItsColoursAndBlinkOnTerminalsOf16And8Colours) {
+  std::string expected = AttributesProbePicture();
   for (const char* term : {"tmux-256color", "screen"}) {
     SCOPED_TRACE(term);
     TmuxPane pane(Probe("attributes", term));
@@ -329,6 +334,28 @@ TEST_F(TerminalFront, EveryAttributeShowsItsColoursAndBlinkOnTerminalsOf16And8Co
     EXPECT_EQ(pane.Format("#{cursor_flag} #{cursor_x} #{cursor_y}"),
               "1 " + std::to_string(terminal_test::kAttributesProbeCursorColumn - 1) + " " +
                   std::to_string(terminal_test::kAttributesProbeCursorRow - 1));
+  }
+}
+
+// The same picture where the terminal takes direct colour, and on one of 88 colours, which
+// draws with its first 16.
+TEST_F(TerminalFront, EveryAttributeShowsItsColoursInDirectColourAndOnTerminalsOf88) {
+  const std::string expected = AttributesProbePicture();
+  const std::pair<const char*, const char*> terminals[] = {
+      {"tmux-256color", "COLORTERM=truecolor"},
+      {"rxvt-unicode", "COLORTERM="},
+  };
+  for (const auto& [term, colorterm] : terminals) {
+    SCOPED_TRACE(term + std::string(" ") + colorterm);
+    PaneSetup setup = Probe("attributes", term);
+    setup.env.push_back(colorterm);
+    TmuxPane pane(setup);
+    std::string shown;
+    WaitUntil([&] {
+      shown = PictureOfCapture(pane.Capture(true));
+      return shown == expected;
+    });
+    EXPECT_EQ(terminal_test::PictureDifference(shown, expected), "");
   }
 }
 

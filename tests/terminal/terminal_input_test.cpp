@@ -162,6 +162,37 @@ TEST(TerminalInput, EveryModifiedCursorAndFunctionKeyMapsThroughTheKeyTable) {
   }
 }
 
+TEST(TerminalInput, AnEscBeforeAWholeSequenceIsAltWithThatKey) {
+  // rxvt's forms: Alt with the cursor keys, the function keys, Home and the keypad.
+  const KeyCase cases[] = {
+      {"\x1b\x1b[A", 0, 152},    {"\x1b\x1b[B", 0, 160},   {"\x1b\x1b[C", 0, 157},
+      {"\x1b\x1b[D", 0, 155},    {"\x1b\x1b[21~", 0, 113}, {"\x1b\x1b[11~", 0, 104},
+      {"\x1b\x1b[24~", 0, 140},  {"\x1b\x1b[7~", 0, 151},  {"\x1b\x1b[3~", 0, 163},
+      {"\x1b\x1bOP", 0, 104},    {"\x1b\x1bOA", 0, 152},   {"\x1b\x1b[a", 0, 152},
+      {"\x1b\x1bOa", 0, 152},    {"\x1b\x1b[Z", 0, 165},   {"\x1b\x1b[2$", 0, 162},
+      {"\x1b\x1b[5^", 0, 153},   {"\x1b\x1b[[A", 0, 104},  {"\x1b\x1b[1;5A", 0, 152},
+      {"\x1b\x1bOj", 0, 55},     {"\x1b\x1bOm", 0, 74},    {"\x1b\x1bOk", 0, 78},
+      {"\x1b\x1bOo", 0, 164},    {"\x1b\x1bOM", 0, 166},   {"\x1b\x1b[97;5u", 0, 30},
+      // xterm's keypad in application mode with a modifier parameter.
+      {"\x1bO3j", 0, 55},         {"\x1bO5k", 0, 144},       {"\x1bO2M", 13, 28},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Describe(Decode(c.bytes)), Describe({Key(c.ascii, c.scan)})) << Printable(c.bytes);
+  }
+  // Esc twice before anything else is still Esc twice.
+  EXPECT_EQ(Describe(Decode("\x1b\x1bx")), Describe({Key(27, 1), Key(0, 45)}));
+}
+
+TEST(TerminalInput, StsEditingKeysOutsideKeypadModeAreThoseKeys) {
+  const KeyCase cases[] = {
+      {"\x1b[P", 0, 83},  {"\x1b[2K", 0, 83}, {"\x1b[4h", 0, 82}, {"\x1b[4l", 0, 82},
+      {"\x1b[L", 0, 146}, {"\x1b[2J", 0, 71}, {"\x1b[K", 0, 79},  {"\x1b[J", 0, 117},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(Describe(Decode(c.bytes)), Describe({Key(c.ascii, c.scan)})) << Printable(c.bytes);
+  }
+}
+
 TEST(TerminalInput, KeysInOneReadComeOutInOrder) {
   EXPECT_EQ(Describe(Decode("ab\x1b[A\x1b" "x\x1bOPc")),
             Describe({Key(97, 30), Key(98, 48), Key(0, 72), Key(0, 45), Key(0, 59), Key(99, 46)}));
@@ -178,6 +209,39 @@ TEST(TerminalInput, WhatIsNoKeyGivesNothing) {
   EXPECT_EQ(Describe(Decode("\x1b[1;9Zx\x1b[123;45;6qy")), Describe({Key(0, 15), Key(120, 45), Key(121, 21)}));
 }
 
+// Numbers of any length in any place of a sequence: each is held at a bound, so nothing
+// overflows and the key or cell they give stays what a bounded number gives.
+TEST(TerminalInput, HugeNumbersInSequencesOverflowNothing) {
+  const std::string huge = "99999999999999999999";
+  const struct {
+    std::string bytes;
+    std::vector<TerminalEvent> events;
+  } cases[] = {
+      {"\x1bO" + huge + "A", {Key(0, 152)}},  // a modifier parameter with every bit set: Alt
+      {"\x1b\x1bO" + huge + "P", {Key(0, 104)}},
+      {"\x1b[1;" + huge + "A", {Key(0, 152)}},
+      {"\x1b[" + huge + "~", {}},
+      {"\x1b[" + huge + ";" + huge + "u", {}},
+      {"\x1b[27;" + huge + ";" + huge + "~", {}},
+      {"\x1b[<" + huge + ";" + huge + ";" + huge + "M", {Mouse(100000, 100000, 0)}},
+      {"\x1b[<0;" + huge + ";" + huge + "M", {Mouse(100000, 100000, 1)}},
+      {"\x1b[M\xff\xff\xff", {Mouse(223, 223, 0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Printable(c.bytes));
+    EXPECT_EQ(Describe(Decode(c.bytes)), Describe(c.events));
+    // The same bytes one at a time, as a slow line may bring them, leave nothing behind that
+    // keeps the next key from coming through.
+    TerminalInput input;
+    std::vector<TerminalEvent> events;
+    for (char byte : c.bytes) input.Feed(std::string(1, byte), events);
+    input.Expire(events);
+    events.clear();
+    input.Feed("a", events);
+    EXPECT_EQ(Describe(events), Describe({Key(97, 30)}));
+  }
+}
+
 TEST(TerminalInput, AnEscWaitsForTheRestOfItsSequence) {
   struct Case {
     std::vector<std::string> reads;  // fed one after another; time runs out after the last
@@ -190,6 +254,9 @@ TEST(TerminalInput, AnEscWaitsForTheRestOfItsSequence) {
       {{"\x1b["}, {Key(0, 26)}},   // Alt with [
       {{"\x1bO"}, {Key(0, 24)}},   // Alt with O
       {{"\x1b\x1b"}, {Key(27, 1), Key(27, 1)}},
+      {{"\x1b\x1b", "[A"}, {Key(0, 152)}},  // rxvt's Alt+Up in two reads
+      {{"\x1b\x1b["}, {Key(27, 1), Key(0, 26)}},
+      {{"\x1b\x1b\x1b"}, {Key(27, 1), Key(27, 1), Key(27, 1)}},
       {{"\x1b[1;"}, {}},           // a broken sequence is dropped
       {{"\xe2\x95", "\x94"}, {Key(201, 0)}},
       {{"\xe2\x95"}, {}},

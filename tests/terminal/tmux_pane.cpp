@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/vga_renderer.h"
+
 namespace terminal_test {
 namespace {
 
@@ -38,8 +40,40 @@ std::string Trimmed(std::string text) {
 // The terminal's colour numbers (red 1, blue 4) as the PC's (blue 1, red 4).
 constexpr int kTerminalToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The PC colour whose VGA colour is nearest to `rgb` (0xRRGGBB).
+int PcColourNearest(uint32_t rgb) {
+  int best = 0;
+  long best_distance = -1;
+  for (int colour = 0; colour < 16; ++colour) {
+    long distance = 0;
+    for (int shift : {16, 8, 0}) {
+      long step = static_cast<long>(rgb >> shift & 0xFF) -
+                  static_cast<long>(platform::kVgaPalette[colour] >> shift & 0xFF);
+      distance += step * step;
+    }
+    if (best_distance < 0 || distance < best_distance) {
+      best = colour;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+// A colour of the terminal's 256 as the PC's: the first 16 are the terminal's own palette, in
+// its order; the cube and the greys by their colour.
+int PcColourOf256(int index) {
+  if (index < 16) return kTerminalToPc[index & 7] | (index & 8);
+  static constexpr uint32_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
+    return PcColourNearest(grey << 16 | grey << 8 | grey);
+  }
+  int cube = index - 16;
+  return PcColourNearest(kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6]);
+}
+
 struct Pen {
-  int foreground = -1;  // -1: the terminal's default
+  int foreground = -1;  // a PC colour; -1: the terminal's default
   int background = -1;
   bool bold = false;
   bool blink = false;
@@ -58,28 +92,32 @@ struct Pen {
       } else if (code == 25) {
         blink = false;
       } else if (code >= 30 && code <= 37) {
-        foreground = code - 30;
+        foreground = PcColourOf256(code - 30);
       } else if (code >= 90 && code <= 97) {
-        foreground = code - 90 + 8;
+        foreground = PcColourOf256(code - 90 + 8);
       } else if (code == 39) {
         foreground = -1;
       } else if (code >= 40 && code <= 47) {
-        background = code - 40;
+        background = PcColourOf256(code - 40);
       } else if (code >= 100 && code <= 107) {
-        background = code - 100 + 8;
+        background = PcColourOf256(code - 100 + 8);
       } else if (code == 49) {
         background = -1;
       } else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
-        (code == 38 ? foreground : background) = codes[i + 2];
+        (code == 38 ? foreground : background) = PcColourOf256(codes[i + 2]);
         i += 2;
+      } else if ((code == 38 || code == 48) && i + 4 < codes.size() && codes[i + 1] == 2) {
+        uint32_t rgb = static_cast<uint32_t>(codes[i + 2] << 16 | codes[i + 3] << 8 | codes[i + 4]);
+        (code == 38 ? foreground : background) = PcColourNearest(rgb);
+        i += 4;
       }
     }
   }
 
   uint8_t Attribute() const {
-    int pc_foreground = foreground < 0 ? 7 : kTerminalToPc[foreground & 7] | (foreground & 8);
+    int pc_foreground = foreground < 0 ? 7 : foreground;
     if (bold) pc_foreground |= 8;
-    int pc_background = background < 0 ? 0 : kTerminalToPc[background & 7];
+    int pc_background = background < 0 ? 0 : background & 7;
     return static_cast<uint8_t>((blink ? 0x80 : 0) | pc_background << 4 | pc_foreground);
   }
 };
@@ -105,7 +143,7 @@ TmuxPane::TmuxPane(const PaneSetup& setup) : socket_(dir_.File("tmux.sock")) {
   std::string script = "stty -g > " + Quote(d + "/modes.before") + "\n" +
                        "sh -c " +
                        Quote("echo $$ > " + Quote(d + "/pid") + " && cd " + Quote(work) +
-                             " && exec env -u GLYPHCRAFT_TRACE GLYPHCRAFT_FRONT=terminal "
+                             " && exec env -u GLYPHCRAFT_TRACE -u COLORTERM GLYPHCRAFT_FRONT=terminal "
                              "GLYPHCRAFT_SOUND=off LC_ALL=C.UTF-8 GLYPHCRAFT_ADAPTER=" +
                              Quote(adapter()) + " " + settings + Quote(program)) +
                        "\n" + "echo $? > " + Quote(d + "/exit.new") + "\n" + "stty -g > " +

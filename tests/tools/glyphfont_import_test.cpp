@@ -395,8 +395,7 @@ std::string BdfWith(const std::string& ascent, const std::string& descent, const
 }
 
 // Numbers and sizes that a hostile file chooses: each is refused with a message before it is
-// added, multiplied, allocated for or used as an offset (an outside fuzzing campaign's findings
-// and their relatives).
+// added, multiplied, allocated for or used as an offset.
 TEST(GlyphfontImport, HostileNumbersAndSizesAreRefusedBeforeTheyAreUsed) {
   std::string psf_gz;
   {
