@@ -1,8 +1,8 @@
 // Glyphcraft in a real window on an X server of its own (Xvfb): the time from the start of the
 // process to its first frame, with the sound setting left to its default and with sound off; the
 // processor time the idle editor uses; and the time from a key event in the X server to the
-// changed frame of the window. Keys go in through the XTest extension, as a keyboard's do; frames are read back
-// through shared memory so that looking costs a fraction of a millisecond.
+// changed frame of the window. Keys go in through the XTest extension, as a keyboard's do; frames
+// are read back through shared memory so that looking costs a fraction of a millisecond.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -76,8 +76,8 @@ bool FrameDrawn(Display* display, Window window) {
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   const char* bytes = image->data;
-  const bool drawn = std::any_of(bytes, bytes + static_cast<size_t>(image->bytes_per_line) * image->height,
-                                 [](char byte) { return byte != 0; });
+  const size_t size = static_cast<size_t>(image->bytes_per_line) * image->height;
+  const bool drawn = std::any_of(bytes, bytes + size, [](char byte) { return byte != 0; });
   XDestroyImage(image);
   return drawn;
 }

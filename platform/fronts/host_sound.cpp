@@ -131,8 +131,9 @@ bool SoundSettingOn() {
 std::unique_ptr<HostSound> OpenHostSound() {
   if (!SoundSettingOn()) return nullptr;
 #if GLYPHCRAFT_WINDOW_FRONT
-  return std::make_unique<SoundOpenedAside>(
-      [](QuietStandardError& quiet) -> std::unique_ptr<HostSound> { return SdlSpeaker::Open(quiet); });
+  return std::make_unique<SoundOpenedAside>([](QuietStandardError& quiet) {
+    return std::unique_ptr<HostSound>(SdlSpeaker::Open(quiet));
+  });
 #else
   return nullptr;
 #endif

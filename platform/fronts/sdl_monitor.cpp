@@ -29,8 +29,9 @@ int PictureHeight(const MonitorSettings& settings) {
 void SetIcon(SDL_Window* window) {
   std::vector<uint32_t> pixels = DrawAppIcon(kIconSize);
   if (pixels.empty()) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-      pixels.data(), kIconSize, kIconSize, 32, kIconSize * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                         kIconSize * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);

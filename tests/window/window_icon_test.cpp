@@ -25,7 +25,8 @@ TEST_F(WindowIcon, GlyphcraftsWindowHasTheIcon) {
 }
 
 TEST_F(WindowIcon, TheAdapterWindowHasItToo) {
-  unsigned long window = Start(test_support::ProgramPath("vgactl"), {"show"}, {}, "Glyphcraft adapter");
+  unsigned long window =
+      Start(test_support::ProgramPath("vgactl"), {"show"}, {}, "Glyphcraft adapter");
   ASSERT_NE(window, 0u) << ReadText(output());
   EXPECT_EQ(x().CardinalProperty(window, "_NET_WM_ICON"), Expected());
 }

@@ -261,8 +261,8 @@ std::vector<uint32_t> XClient::CardinalProperty(unsigned long window, const std:
     int format = 0;
     unsigned long count = 0, left = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, offset, kPieceItems, False, XA_CARDINAL, &type,
-                           &format, &count, &left, &data) != Success) {
+    if (XGetWindowProperty(display_, window, property, offset, kPieceItems, False, XA_CARDINAL,
+                           &type, &format, &count, &left, &data) != Success) {
       return {};
     }
     // Xlib hands 32-bit items over as longs.
