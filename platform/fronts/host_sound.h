@@ -51,7 +51,8 @@ class QuietStandardError {
 // an audio device, and giving up on it, keep neither the first frame nor the program waiting.
 // What the program sounds meanwhile plays once the device opens, late, each call as far after
 // the one before as it came; what is older than kReplayMs by then is past, but for the tone it
-// left on.
+// left on. SDL's parts are not started or ended on two threads at once: a front starts its own
+// before the program can sound and ends the sound before them.
 class SoundOpenedAside : public HostSound {
  public:
   // Opens the device, keeping standard error quiet while it looks; empty when none opens.
