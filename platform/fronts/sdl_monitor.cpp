@@ -92,8 +92,11 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (scale > 1 && (kPictureWidth * scale > usable.w || height * scale > usable.h)) --scale;
   }
+  // Shown once it has its icon and its least size, so that the window manager takes them in
+  // with the window.
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kPictureWidth * scale, height * scale, SDL_WINDOW_RESIZABLE);
+                             kPictureWidth * scale, height * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ != nullptr) {
     picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, kPictureHeight,
                                                   32, kPictureWidth * sizeof(uint32_t),
@@ -106,6 +109,7 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, height);
   SetIcon(window_);
+  SDL_ShowWindow(window_);
   window_id_ = SDL_GetWindowID(window_);
 }
 
