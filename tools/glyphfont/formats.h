@@ -25,8 +25,10 @@ bool IsPsf(const std::vector<uint8_t>& bytes);
 // Failure also when the bytes do not begin as a PSF (IsPsf).
 Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
-// Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file.
-std::string BdfBytes(const ConsoleFont& font, const std::string& name);
+// Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file and a blank
+// space, the default character, by their codes; with `form.full` every code of the console font
+// by its Unicode character.
+std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
 bool IsBdf(const std::vector<uint8_t>& bytes);
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
@@ -43,11 +45,13 @@ inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 16;
 inline constexpr int kDefaultScale = 4;
 inline constexpr size_t kMaxSampleLength = 255;
-// UsageError when the text makes the sheet higher than a PNG ReadPng takes.
-platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text);
+// `width` is that of a cell: kNarrowWidth or kNineDotWidth (CellRow). UsageError when the text
+// makes the sheet higher than a PNG ReadPng takes.
+platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text,
+                               int width);
 bool IsPng(const std::vector<uint8_t>& bytes);
 // The bytes of a whole PNG file. Its size is checked against that of a sheet, and its image
-// data against its size, before the picture is decoded.
+// data against its size, before the picture is decoded. A sheet of either width is read.
 Design ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path);
 
 // A C header (c_header.cpp): the 94 glyphs as an array of row bytes.

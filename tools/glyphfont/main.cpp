@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
@@ -23,11 +24,16 @@ constexpr char kExportHelp[] =
     "  psf   PC Screen Font 2 for the Linux console (setfont): 256 glyphs of 8x16 and a\n"
     "        Unicode table for code page 437; codes 33-126 from FONT.SCR, 32 blank, the\n"
     "        others from the built-in VGA font. --psf1 writes version 1 instead.\n"
-    "  bdf   BDF 2.1 for X11 and font tools (bdftopcf, FontForge): the 94 characters.\n"
+    "  bdf   BDF 2.1 for X11's core fonts (bdftopcf, mkfontdir, xset +fp) and font tools:\n"
+    "        the 94 characters and a blank space, the default character; --full all 256\n"
+    "        codes of the console font by their Unicode characters.\n"
     "  f16   the raw 4,096 bytes of 256 x 16 row bytes, as the VGA holds them.\n"
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
-    "  h     a C array of the 94 x 16 row bytes.\n";
+    "  h     a C array of the 94 x 16 row bytes.\n"
+    "--name NAME names the font in BDF and C (default: FONT.SCR's name). --width 9 makes\n"
+    "BDF and PNG glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh,\n"
+    "the line-graphics codes, and is blank for the others.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -38,7 +44,7 @@ constexpr char kImportHelp[] =
     "  bdf   BDF with a cell of 8 columns and at most 16 rows.\n"
     "  raw   256 glyphs of row bytes (.f16, .f14, .f8: the height from the name, else from\n"
     "        the size); glyphs of fewer than 16 rows sit in the middle of the cell.\n"
-    "  png   a sheet that `glyphfont export` wrote, retouched or not.\n";
+    "  png   a sheet that `glyphfont export` wrote, retouched or not, of 8- or 9-dot glyphs.\n";
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
@@ -65,20 +71,63 @@ void ExpectFontFileName(const std::string& path) {
   }
 }
 
+// What each format of export can hold beyond its 8x16 glyphs.
+struct ExportFormat {
+  const char* extension;
+  bool nine_dots;  // --width 9
+  bool named;      // --name
+  bool full;       // --full; the others hold all 256 codes or only the 94 by their nature
+};
+
+constexpr ExportFormat kExportFormats[] = {
+    {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
+    {"png", true, false, false},  {"h", false, true, false},
+};
+
+// "psf, bdf, f16, png or h", or of those that `takes` an option.
+std::string FormatList(bool ExportFormat::*takes = nullptr, const char* prefix = "") {
+  std::vector<std::string> names;
+  for (const ExportFormat& format : kExportFormats) {
+    if (takes == nullptr || format.*takes) names.push_back(prefix + std::string(format.extension));
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return list;
+}
+
+// UsageError when `option` is given for a format that cannot hold what it asks for.
+void ExpectFormatTakes(const ExportFormat& format, bool asked, bool ExportFormat::*takes,
+                       const std::string& option) {
+  if (asked && !(format.*takes)) {
+    throw UsageError(option + " is for " + FormatList(takes) + " output; " + format.extension +
+                     " cannot hold it");
+  }
+}
+
 int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
   const std::string& out = arguments.positional[1];
-  std::string format = arguments.Has("format") ? Lower(arguments.options.at("format"))
-                                               : Extension(out);
-  if (format != "psf" && format != "bdf" && format != "f16" && format != "png" && format != "h") {
+  std::string extension = arguments.Has("format") ? Lower(arguments.options.at("format"))
+                                                  : Extension(out);
+  const ExportFormat* found = std::find_if(
+      std::begin(kExportFormats), std::end(kExportFormats),
+      [&extension](const ExportFormat& format) { return extension == format.extension; });
+  if (found == std::end(kExportFormats)) {
     throw UsageError(arguments.Has("format")
-                         ? "unknown format " + format + "; psf, bdf, f16, png or h"
-                         : "cannot tell the format from the name " + out +
-                               "; end it in .psf, .bdf, .f16, .png or .h, or give --format");
+                         ? "unknown format " + extension + "; " + FormatList()
+                         : "cannot tell the format from the name " + out + "; end it in " +
+                               FormatList(nullptr, ".") + ", or give --format");
   }
-  if (arguments.Has("psf1") && format != "psf") throw UsageError("--psf1 is for PSF output");
-  if ((arguments.Has("scale") || arguments.Has("text")) && format != "png") {
+  const ExportFormat& format = *found;
+  const ExportForm form = ExportFormOf(arguments, font_path);
+  ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
+  ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
+  ExpectFormatTakes(format, form.full, &ExportFormat::full, "--full");
+  if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
+  if ((arguments.Has("scale") || arguments.Has("text")) && extension != "png") {
     throw UsageError("--scale and --text are for PNG sheets");
   }
   int scale = kDefaultScale;
@@ -100,18 +149,18 @@ int Export(const Arguments& arguments) {
 
   const Design design = ReadFontFile(font_path);
   const ConsoleFont font = ConsoleFontOf(design);
-  if (format == "png") {
-    const platform::PngPicture sheet = DrawSheet(font, scale, text);
+  if (extension == "png") {
+    const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
     WriteOutput(out, {font_path}, [&sheet](const std::string& path, std::string& error) {
       return platform::WritePng(path, sheet.pixels.data(), sheet.width, sheet.height, error);
     });
     return 0;
   }
   std::string bytes;
-  if (format == "psf") bytes = arguments.Has("psf1") ? Psf1Bytes(font) : Psf2Bytes(font);
-  if (format == "bdf") bytes = BdfBytes(font, FontName(font_path));
-  if (format == "f16") bytes = RawBytes(font);
-  if (format == "h") bytes = CHeaderBytes(design, FontName(font_path));
+  if (extension == "psf") bytes = arguments.Has("psf1") ? Psf1Bytes(font) : Psf2Bytes(font);
+  if (extension == "bdf") bytes = BdfBytes(font, form);
+  if (extension == "f16") bytes = RawBytes(font);
+  if (extension == "h") bytes = CHeaderBytes(design, form.name);
   WriteOutput(out, {font_path}, bytes);
   return 0;
 }
@@ -198,8 +247,10 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"export", "FONT.SCR OUT [--format F] [--psf1] [--scale N] [--text TEXT]", kExportHelp,
-     {"format", "scale", "text"}, {"psf1"}, Export},
+    {"export",
+     "FONT.SCR OUT [--format F] [--name NAME] [--width 8|9] [--full] [--psf1] [--scale N] "
+     "[--text TEXT]",
+     kExportHelp, {"format", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
     {"import", "IN OUT.SCR [--format F]", kImportHelp, {"format"}, {}, Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
