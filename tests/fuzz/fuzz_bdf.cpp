@@ -4,7 +4,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings& warnings) {
-    if (glyphfont::IsBdf(bytes)) (void)glyphfont::ReadBdf(bytes, "fuzz.bdf", warnings);
+    glyphfont::LeftOut left_out;
+    if (glyphfont::IsBdf(bytes)) (void)glyphfont::ReadBdf(bytes, "fuzz.bdf", warnings, left_out);
   });
   return 0;
 }

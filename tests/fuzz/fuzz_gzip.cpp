@@ -6,7 +6,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings& warnings) {
     const std::vector<uint8_t> unpacked = glyphfont::Unpack(bytes, "fuzz.psf.gz");
-    if (glyphfont::IsPsf(unpacked)) (void)glyphfont::ReadPsf(unpacked, "fuzz.psf.gz", warnings);
+    glyphfont::LeftOut left_out;
+    if (glyphfont::IsPsf(unpacked)) {
+      (void)glyphfont::ReadPsf(unpacked, "fuzz.psf.gz", {}, warnings, left_out);
+    }
   });
   return 0;
 }

@@ -1,11 +1,17 @@
 // The PSF reader (versions 1 and 2, with and without a Unicode table) on any bytes that begin as
-// a PSF font does.
+// a PSF font does, with all rows and with a crop of 16 rows, as a font taller than 16 needs.
 #include "tests/fuzz/glyphfont_input.h"
 #include "tools/glyphfont/formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings& warnings) {
-    if (glyphfont::IsPsf(bytes)) (void)glyphfont::ReadPsf(bytes, "fuzz.psf", warnings);
-  });
+  for (const glyphfont::RowCrop crop : {glyphfont::RowCrop{}, glyphfont::RowCrop{2, 17}}) {
+    ReadAsGlyphfont(data, size, [&crop](const std::vector<uint8_t>& bytes,
+                                        glyphfont::Warnings& warnings) {
+      glyphfont::LeftOut left_out;
+      if (glyphfont::IsPsf(bytes)) {
+        (void)glyphfont::ReadPsf(bytes, "fuzz.psf", crop, warnings, left_out);
+      }
+    });
+  }
   return 0;
 }

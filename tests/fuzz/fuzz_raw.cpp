@@ -6,7 +6,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings&) {
     for (const char* name : {"fuzz.f8", "fuzz.f14", "fuzz.f16"}) {
       try {
-        (void)glyphfont::ReadRaw(bytes, glyphfont::RawHeightOfName(name), name);
+        glyphfont::LeftOut left_out;
+        (void)glyphfont::ReadRaw(bytes, glyphfont::RawHeightOfName(name), {}, name, left_out);
       } catch (const glyphfont::Failure&) {
       }
     }

@@ -141,7 +141,12 @@ TEST_F(GlyphfontExport, EveryFormatThatImportReadsGivesTheSame94GlyphsBack) {
     EXPECT_EQ(exported.err, "");
     ProcessResult imported = Glyphfont(dir_, {"import", args[0], "back.scr"});
     ASSERT_EQ(imported.exit_code, 0) << imported.err;
-    EXPECT_EQ(imported.err, "");
+    // A BDF holds the space besides the 94, a sheet the 94 alone, the others all 256 codes.
+    const std::string extension = args[0].substr(args[0].find('.') + 1);
+    const std::string left_out = extension == "bdf"   ? "the space"
+                                 : extension == "png" ? ""
+                                                      : kConsoleFontLeftOut;
+    EXPECT_EQ(imported.err, LeftOutLine(args[0], left_out));
     // Written with 0 and 1, the form the editor writes.
     EXPECT_EQ(ReadFile(dir_.File("back.scr")), FontFile(glyphs_, 1));
   }
@@ -281,7 +286,7 @@ TEST_F(GlyphfontExport, EveryBdfFormHasTheSpaceAsDefaultCharacterAndItsGlyphs) {
     if (c.width == 9) continue;
     ProcessResult imported = Glyphfont(dir_, {"import", "font.psf", "back.scr"});
     ASSERT_EQ(imported.exit_code, 0) << imported.err;
-    EXPECT_EQ(imported.err, "");
+    EXPECT_EQ(imported.err, LeftOutLine("font.psf", kConsoleFontLeftOut));
     EXPECT_EQ(ReadFile(dir_.File("back.scr")), FontFile(glyphs_, 1));
   }
 }

@@ -61,7 +61,11 @@ TEST(GlyphfontImport, DebianConsoleFontsGiveTheirGlyphsForCodes33To126) {
     TempDir dir;
     ProcessResult result = Glyphfont(dir, {"import", folder + name, "font.scr"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    // No warning: only the line that counts the glyphs of the other codes.
+    const std::string lead = "glyphfont: " + folder + name + ": ";
+    EXPECT_EQ(result.err.rfind(lead, 0), 0u) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(" outside codes 33-126 "), std::string::npos) << result.err;
     // The glyphs the font shows for the characters, found with kbd's own reading of its table.
     std::string psf = Gunzip(folder + name);
     WriteFile(dir.File("plain.psf"), psf);
@@ -258,9 +262,9 @@ struct BadInput {
 
 TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
   std::string psf2 = Psf2WithTable();
-  Psf2 narrow;
-  narrow.height = 14;
-  narrow.glyphs = std::string(256 * 14, '\0');
+  Psf2 tall;
+  tall.height = 33;
+  tall.glyphs = std::string(256 * 33, '\0');
   Psf2 wide;
   wide.width = 9;
   wide.glyphs = std::string(256 * 32, '\0');
@@ -295,10 +299,10 @@ TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
       {"PSF with bytes after its glyphs", "a.psf", Psf1WithoutTable() + std::string(100, 'x'),
        "oversized: 100 bytes follow the last glyph"},
       {"PSF with bytes after its table", "a.psf", psf2 + "junk", "oversized: 4 bytes"},
-      {"PSF of 8x14 glyphs", "a.psf", narrow.Bytes(), "8x14"},
+      {"PSF of 8x33 glyphs", "a.psf", tall.Bytes(), "8x33"},
       {"PSF of 9x16 glyphs", "a.psf", wide.Bytes(), "9x16"},
-      {"PSF1 of 8x14 glyphs", "a.psf", std::string("\x36\x04\x00\x0E", 4) + std::string(3584, 0),
-       "8x14"},
+      {"PSF1 of 8x33 glyphs", "a.psf", std::string("\x36\x04\x00\x21", 4) + std::string(8448, 0),
+       "8x33"},
       {"PSF announcing 4 billion glyphs", "a.psf", huge.Bytes(), "4294967295 glyphs"},
       {"Unicode table that runs past the file", "a.psf", runaway.Bytes(),
        "the Unicode table runs past the end of the file"},
@@ -346,7 +350,8 @@ TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
       {"raw font of the wrong size", "a.f16", std::string(4095, '\0'), "4095 bytes long"},
       {"font file taken for a raw font", "a.f16", std::string(12032, '\0'),
        "the size of a Glyphcraft font file"},
-      {"text", "a.txt", "hello\n", "is not a PSF or BDF font or a glyphfont sheet"},
+      {"text", "a.txt", "hello\n",
+       "is not a PSF, BDF, PCF or Unifont hex font or a glyphfont sheet"},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.what);

@@ -92,6 +92,12 @@ void Gzip(const std::string& path, const std::string& data) {
   gzclose(out);
 }
 
+std::string LeftOutLine(const std::string& path, const std::string& what) {
+  if (what.empty()) return "";
+  const bool one = what == "the space" || what.rfind("1 glyph ", 0) == 0;
+  return "glyphfont: " + path + ": " + what + (one ? " was" : " were") + " left out\n";
+}
+
 std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");

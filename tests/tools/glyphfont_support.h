@@ -40,6 +40,12 @@ void Gzip(const std::string& path, const std::string& data);
 // characters (sequences left out). Empty when psfxtable is not installed.
 std::vector<std::vector<char32_t>> PsfxtableTable(const test_support::TempDir& dir,
                                                   const std::string& psf_path);
+// The line in which import tells what it left out of `path`: "glyphfont: PATH: WHAT were left
+// out" (was, for one glyph), or "" when `what` is.
+std::string LeftOutLine(const std::string& path, const std::string& what);
+// Of a console font of 256 glyphs, such as export writes: all but the 94 and the space.
+inline const char kConsoleFontLeftOut[] = "161 glyphs outside codes 33-126 and the space";
+
 // The full path of a program on PATH, or "".
 std::string FindProgram(const std::string& name);
 

@@ -57,7 +57,7 @@ class BdfReader {
   BdfReader(const std::vector<uint8_t>& bytes, const std::string& path)
       : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path) {}
 
-  Design Read(Warnings& warnings);
+  Design Read(Warnings& warnings, LeftOut& left_out);
 
  private:
   // The next line that is not a comment or blank; nullopt at the end of the file.
@@ -68,7 +68,7 @@ class BdfReader {
   // Word `index` of the line as a whole number from `low` to `high`; Failure for anything else.
   int Number(const Line& line, size_t index, int low = INT_MIN, int high = INT_MAX) const;
   void ReadCharacter(const Line& start, Design& design, std::array<bool, kLastCode + 1>& seen,
-                     Warnings& warnings);
+                     Warnings& warnings, LeftOut& left_out);
 
   std::string_view text_;
   const std::string& path_;
@@ -128,7 +128,7 @@ int BdfReader::Number(const Line& line, size_t index, int low, int high) const {
   return value;
 }
 
-Design BdfReader::Read(Warnings& warnings) {
+Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
   if (text_.size() > kMaxInputBytes) {
     Fail("larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB, far more than a font");
   }
@@ -165,7 +165,7 @@ Design BdfReader::Read(Warnings& warnings) {
   }
   ascent_ = *ascent;
   descent_ = *descent;
-  top_padding_ = (kCellRows - ascent_ - descent_) / 2;
+  top_padding_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;
   const int announced = Number(line, 1, 0);
 
   Design design{};
@@ -175,7 +175,7 @@ Design BdfReader::Read(Warnings& warnings) {
     if (next.keyword() != "STARTCHAR") {
       Fail(next, "STARTCHAR or ENDFONT expected, not " + std::string(next.keyword()));
     }
-    ReadCharacter(next, design, seen, warnings);
+    ReadCharacter(next, design, seen, warnings, left_out);
     ++characters;
   }
   if (characters != announced) {
@@ -189,7 +189,8 @@ Design BdfReader::Read(Warnings& warnings) {
 }
 
 void BdfReader::ReadCharacter(const Line& start, Design& design,
-                              std::array<bool, kLastCode + 1>& seen, Warnings& warnings) {
+                              std::array<bool, kLastCode + 1>& seen, Warnings& warnings,
+                              LeftOut& left_out) {
   std::optional<int> encoding;
   std::optional<std::array<int, 4>> box;  // width, height, x and y offset from the origin
   bool has_width = false;
@@ -218,6 +219,7 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
     for (Line skipped = Expect("ENDCHAR"); skipped.keyword() != "ENDCHAR";
          skipped = Expect("ENDCHAR")) {
     }
+    ++(*encoding == ' ' ? left_out.spaces : left_out.outside);
     return;
   }
   character = CharName(*encoding);
@@ -253,6 +255,7 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   if (end.keyword() != "ENDCHAR") Fail(end, character + " has more than its bitmap rows");
   if (seen[*encoding]) {
     warnings.push_back("the font has " + character + " twice; took the first");
+    ++left_out.repeated;
     return;
   }
   seen[*encoding] = true;
@@ -313,8 +316,9 @@ bool IsBdf(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= kStart.size() && std::equal(kStart.begin(), kStart.end(), bytes.begin());
 }
 
-Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings) {
-  return BdfReader(bytes, path).Read(warnings);
+Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
+               LeftOut& left_out) {
+  return BdfReader(bytes, path).Read(warnings, left_out);
 }
 
 }  // namespace glyphfont

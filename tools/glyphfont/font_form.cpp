@@ -1,6 +1,7 @@
 #include "tools/glyphfont/font_form.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/builtin_font.h"
 #include "platform/vga_renderer.h"
@@ -44,6 +45,56 @@ uint16_t CellRow(int code, uint8_t row, int width) {
 
 std::string CharName(int code) {
   return "'" + std::string(1, static_cast<char>(code)) + "' (" + std::to_string(code) + ")";
+}
+
+std::string LeftOutLine(const LeftOut& left_out) {
+  std::vector<std::string> parts;
+  const auto glyphs = [](int64_t count) {
+    return std::to_string(count) + (count == 1 ? " glyph" : " glyphs");
+  };
+  if (left_out.outside > 0) parts.push_back(glyphs(left_out.outside) + " outside codes 33-126");
+  if (left_out.spaces == 1) parts.push_back("the space");
+  if (left_out.spaces > 1) parts.push_back(glyphs(left_out.spaces) + " of the space");
+  if (left_out.repeated > 0) {
+    parts.push_back(glyphs(left_out.repeated) + " that repeat a character already taken");
+  }
+  if (parts.empty()) return "";
+  std::string line;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    line += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+  }
+  const bool one = left_out.outside + left_out.spaces + left_out.repeated == 1;
+  return line + (one ? " was left out" : " were left out");
+}
+
+RowPlacement PlaceRows(int64_t height, const RowCrop& crop, const std::string& path) {
+  RowPlacement placement;
+  if (crop.first > 0) {
+    if (crop.last > height) {
+      throw Failure(path + ": --crop " + std::to_string(crop.first) + "-" +
+                    std::to_string(crop.last) + " reaches past its glyphs' " +
+                    std::to_string(height) + " rows");
+    }
+    placement.first = crop.first - 1;
+    placement.count = crop.last - crop.first + 1;
+  } else if (height > kCellRows) {
+    // The example keeps the middle rows, the likeliest to hold the glyphs.
+    const int64_t first = (height - kCellRows) / 2 + 1;
+    throw Failure(path + ": glyphs of " + std::to_string(height) +
+                  " rows do not fit the 16-row cell; --crop FIRST-LAST keeps rows FIRST to "
+                  "LAST, counted from 1 (--crop " + std::to_string(first) + "-" +
+                  std::to_string(first + kCellRows - 1) + " keeps the middle 16)");
+  } else {
+    placement.count = static_cast<int>(height);
+  }
+  placement.top = (kCellRows - placement.count) / 2;
+  return placement;
+}
+
+RowBytes CellOfRows(const uint8_t* rows, const RowPlacement& placement) {
+  RowBytes cell{};
+  std::copy_n(rows + placement.first, placement.count, cell.begin() + placement.top);
+  return cell;
 }
 
 }  // namespace glyphfont

@@ -86,4 +86,39 @@ using Warnings = std::vector<std::string>;
 // "'A' (65)", for messages about one character.
 std::string CharName(int code);
 
+// The glyphs of an imported font that the font file has no place for, told in one line.
+struct LeftOut {
+  int64_t outside = 0;   // glyphs of codes other than 32 to 126, or of none
+  int64_t spaces = 0;    // glyphs of the space, which a font file does not hold
+  int64_t repeated = 0;  // second glyphs of a character already taken
+};
+
+// "161 glyphs outside codes 33-126 and the space were left out", or "" when none was.
+std::string LeftOutLine(const LeftOut& left_out);
+
+// Import's --crop FIRST-LAST: the rows of a taller glyph to keep, counted from 1. `first` 0
+// keeps them all.
+struct RowCrop {
+  int first = 0;
+  int last = 0;
+};
+
+// Where the rows of a glyph go in the 16-row cell: rows `first` to `first + count` of the
+// glyph (counted from 0) at `top` and below.
+struct RowPlacement {
+  int first = 0;
+  int count = 0;
+  int top = 0;
+};
+
+// The placement of glyphs of `height` rows, every format's alike: all of them, or the rows of
+// `crop`; fewer than 16 sit in the middle of the cell, as the BIOS shows an 8x14 font on a
+// 16-row screen. Failure naming `path` for glyphs taller than the cell without a crop, saying
+// how to give one, and for a crop that reaches past the glyphs' rows.
+RowPlacement PlaceRows(int64_t height, const RowCrop& crop, const std::string& path);
+
+// The cell of a glyph whose row bytes begin at `rows`; the caller has checked that `rows`
+// holds the placement's rows.
+RowBytes CellOfRows(const uint8_t* rows, const RowPlacement& placement);
+
 }  // namespace glyphfont

@@ -10,6 +10,12 @@
 
 namespace glyphfont {
 
+// The 32-bit little-endian number at `at`, which the caller has checked lies within `bytes`.
+inline uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
 // The font file (scr.cpp): 94 records of 128 bytes, one GlyphGrid each.
 inline constexpr size_t kFontFileBytes = size_t{kDesignCount} * kGlyphBytes;
 // Failure when the file is shorter than kFontFileBytes; bytes after the 94th record are ignored.
@@ -21,22 +27,42 @@ std::string FontFileBytes(const Design& design);
 std::string Psf2Bytes(const ConsoleFont& font);
 std::string Psf1Bytes(const ConsoleFont& font);
 bool IsPsf(const std::vector<uint8_t>& bytes);
-// Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere.
-// Failure also when the bytes do not begin as a PSF (IsPsf).
-Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
+// Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere; glyphs
+// 8 dots wide and at most kMaxPsfRows high, placed as PlaceRows places them. Failure also when
+// the bytes do not begin as a PSF (IsPsf).
+inline constexpr int kMaxPsfRows = 32;
+Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
+               Warnings& warnings, LeftOut& left_out);
 
 // Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file and a blank
 // space, the default character, by their codes; with `form.full` every code of the console font
 // by its Unicode character.
 std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
 bool IsBdf(const std::vector<uint8_t>& bytes);
-Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
+Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
+               LeftOut& left_out);
 
-// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else. Heights below 16 sit in
-// the middle of the 16-row cell. A `height` of 0 takes it from the size.
+// X11's Portable Compiled Format (pcf.cpp), as bdftopcf makes it of a BDF, in either byte and
+// bit order and any glyph padding: read as ReadBdf reads the BDF, each glyph by its encoding.
+bool IsPcf(const std::vector<uint8_t>& bytes);
+Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
+               LeftOut& left_out);
+
+// GNU Unifont's .hex (hex.cpp): a line of the code point (4 to 6 hex digits), ':' and the
+// glyph's row bytes in hex, 32 digits for 8 x 16. Written: the 256 codes of the console font by
+// their Unicode characters, in the order of those, as Unifont's files are. Read: U+0021 to
+// U+007E; lines of wider glyphs are passed over with one warning.
+std::string HexBytes(const ConsoleFont& font);
+bool IsHex(const std::vector<uint8_t>& bytes);
+Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
+               LeftOut& left_out);
+
+// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else, placed as PlaceRows
+// places them. A `height` of 0 takes it from the size.
 std::string RawBytes(const ConsoleFont& font);
-Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
-// The height that a name like "font.f14" gives, or 0.
+Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& crop,
+               const std::string& path, LeftOut& left_out);
+// The height that a name like "font.f14" or "font.f14.gz" gives, or 0.
 int RawHeightOfName(const std::string& path);
 
 // The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a

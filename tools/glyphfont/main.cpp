@@ -31,6 +31,8 @@ constexpr char kExportHelp[] =
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
     "  h     a C array of the 94 x 16 row bytes.\n"
+    "  hex   GNU Unifont's .hex: all 256 codes of the console font by their Unicode\n"
+    "        characters, in their order, as 8x16 glyphs.\n"
     "--name NAME names the font in BDF and C (default: FONT.SCR's name). --width 9 makes\n"
     "BDF and PNG glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh,\n"
     "the line-graphics codes, and is blank for the others.\n";
@@ -38,13 +40,19 @@ constexpr char kExportHelp[] =
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
     "content or F:\n"
-    "  psf   PC Screen Font 1 or 2 of 8x16 glyphs, gzip-compressed too (the console fonts of\n"
-    "        /usr/share/consolefonts); a font whose Unicode table puts the characters\n"
-    "        elsewhere is read through the table.\n"
+    "  psf   PC Screen Font 1 or 2 of glyphs 8 dots wide and up to 32 rows, gzip-compressed\n"
+    "        too (the console fonts of /usr/share/consolefonts); a font whose Unicode table\n"
+    "        puts the characters elsewhere is read through the table.\n"
     "  bdf   BDF with a cell of 8 columns and at most 16 rows.\n"
-    "  raw   256 glyphs of row bytes (.f16, .f14, .f8: the height from the name, else from\n"
-    "        the size); glyphs of fewer than 16 rows sit in the middle of the cell.\n"
-    "  png   a sheet that `glyphfont export` wrote, retouched or not, of 8- or 9-dot glyphs.\n";
+    "  pcf   PCF, X11's compiled BDF (/usr/share/fonts/X11/misc), read as a BDF.\n"
+    "  hex   GNU Unifont's .hex: U+0021-U+007E of its 8x16 glyphs.\n"
+    "  raw   256 glyphs of row bytes (.f16, .f14, .f8, also .gz: the height from the name,\n"
+    "        else from the size).\n"
+    "  png   a sheet that `glyphfont export` wrote, retouched or not, of 8- or 9-dot glyphs.\n"
+    "Glyphs of fewer than 16 rows sit in the middle of the cell; of a PSF or raw font of more,\n"
+    "--crop FIRST-LAST keeps the rows FIRST to LAST, counted from 1 (--crop 2-17 of 18).\n"
+    "The glyphs of other codes, the space and repeated characters are left out, and counted in\n"
+    "one line on standard error.\n";
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
@@ -63,7 +71,8 @@ void PrintWarnings(const std::string& path, const Warnings& warnings) {
 void ExpectFontFileName(const std::string& path) {
   std::string extension = Extension(path);
   bool other_format = extension == "psf" || extension == "bdf" || extension == "png" ||
-                      extension == "h" || extension == "gz" || RawHeightOfName(path) > 0;
+                      extension == "h" || extension == "gz" || extension == "pcf" ||
+                      extension == "hex" || RawHeightOfName(path) > 0;
   if (other_format) {
     throw UsageError(path + " names a ." + extension +
                      " file, but this writes a font file (.SCR); to convert to ." + extension +
@@ -81,7 +90,7 @@ struct ExportFormat {
 
 constexpr ExportFormat kExportFormats[] = {
     {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
-    {"png", true, false, false},  {"h", false, true, false},
+    {"png", true, false, false},  {"h", false, true, false},    {"hex", false, false, false},
 };
 
 // "psf, bdf, f16, png or h", or of those that `takes` an option.
@@ -161,8 +170,27 @@ int Export(const Arguments& arguments) {
   if (extension == "bdf") bytes = BdfBytes(font, form);
   if (extension == "f16") bytes = RawBytes(font);
   if (extension == "h") bytes = CHeaderBytes(design, form.name);
+  if (extension == "hex") bytes = HexBytes(font);
   WriteOutput(out, {font_path}, bytes);
   return 0;
+}
+
+// --crop FIRST-LAST: at least one row, at most the cell's 16, counted from 1.
+RowCrop CropOf(const Arguments& arguments) {
+  RowCrop crop;
+  if (!arguments.Has("crop")) return crop;
+  const std::string& value = arguments.options.at("crop");
+  const char* end = value.data() + value.size();
+  auto [dash, first_error] = std::from_chars(value.data(), end, crop.first);
+  auto [last_end, last_error] =
+      dash != end && *dash == '-' ? std::from_chars(dash + 1, end, crop.last)
+                                  : std::from_chars_result{dash, std::errc::invalid_argument};
+  if (first_error != std::errc() || last_error != std::errc() || last_end != end ||
+      crop.first < 1 || crop.last < crop.first || crop.last - crop.first >= kCellRows) {
+    throw UsageError("--crop takes FIRST-LAST, the rows to keep counted from 1, at most 16 of "
+                     "them (--crop 2-17), not '" + value + "'");
+  }
+  return crop;
 }
 
 int Import(const Arguments& arguments) {
@@ -171,31 +199,48 @@ int Import(const Arguments& arguments) {
   const std::string& out = arguments.positional[1];
   ExpectFontFileName(out);
   std::string format = arguments.Has("format") ? Lower(arguments.options.at("format")) : "";
-  if (!format.empty() && format != "psf" && format != "bdf" && format != "raw" && format != "png") {
-    throw UsageError("unknown format " + format + "; psf, bdf, raw or png");
+  const std::vector<std::string> formats = {"psf", "bdf", "pcf", "hex", "raw", "png"};
+  if (!format.empty() && std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw UsageError("unknown format " + format + "; psf, bdf, pcf, hex, raw or png");
   }
+  const RowCrop crop = CropOf(arguments);
   const std::vector<uint8_t> bytes = ReadInput(in);
   if (format.empty()) {
     format = IsPsf(bytes)              ? "psf"
              : IsBdf(bytes)            ? "bdf"
+             : IsPcf(bytes)            ? "pcf"
              : IsPng(bytes)            ? "png"
+             : IsHex(bytes)            ? "hex"
              : RawHeightOfName(in) > 0 ? "raw"
                                        : "";
   }
   if (format.empty()) {
-    throw Failure(in + " is not a PSF or BDF font or a glyphfont sheet; a raw font is read "
-                       "when its name ends in .f16, .f14 or .f8, or with --format raw");
+    throw Failure(in + " is not a PSF, BDF, PCF or Unifont hex font or a glyphfont sheet; a raw "
+                       "font is read when its name ends in .f16, .f14 or .f8, or with --format "
+                       "raw");
   }
   if (format == "psf" && !IsPsf(bytes)) throw Failure(in + " is not a PSF font");
   if (format == "bdf" && !IsBdf(bytes)) throw Failure(in + " is not a BDF font");
+  if (format == "pcf" && !IsPcf(bytes)) throw Failure(in + " is not a PCF font");
+  if (format == "hex" && !IsHex(bytes)) throw Failure(in + " is not a Unifont hex font");
   if (format == "png" && !IsPng(bytes)) throw Failure(in + " is not a PNG picture");
+  if (crop.first > 0 && format != "psf" && format != "raw") {
+    throw UsageError("--crop is for PSF and raw fonts; " + in + " is a " + format + " font");
+  }
   Warnings warnings;
+  LeftOut left_out;
   Design design{};
-  if (format == "psf") design = ReadPsf(bytes, in, warnings);
-  if (format == "bdf") design = ReadBdf(bytes, in, warnings);
-  if (format == "raw") design = ReadRaw(bytes, RawHeightOfName(in), in);
+  if (format == "psf") design = ReadPsf(bytes, in, crop, warnings, left_out);
+  if (format == "bdf") design = ReadBdf(bytes, in, warnings, left_out);
+  if (format == "pcf") design = ReadPcf(bytes, in, warnings, left_out);
+  if (format == "hex") design = ReadHex(bytes, in, warnings, left_out);
+  if (format == "raw") design = ReadRaw(bytes, RawHeightOfName(in), crop, in, left_out);
   if (format == "png") design = ReadSheet(bytes, in);
   PrintWarnings(in, warnings);
+  const std::string left_out_line = LeftOutLine(left_out);
+  if (!left_out_line.empty()) {
+    std::fprintf(stderr, "glyphfont: %s: %s\n", in.c_str(), left_out_line.c_str());
+  }
   WriteOutput(out, {in}, FontFileBytes(design));
   return 0;
 }
@@ -251,7 +296,8 @@ const Command kCommands[] = {
      "FONT.SCR OUT [--format F] [--name NAME] [--width 8|9] [--full] [--psf1] [--scale N] "
      "[--text TEXT]",
      kExportHelp, {"format", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
-    {"import", "IN OUT.SCR [--format F]", kImportHelp, {"format"}, {}, Import},
+    {"import", "IN OUT.SCR [--format F] [--crop FIRST-LAST]", kImportHelp, {"format", "crop"}, {},
+     Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
 };

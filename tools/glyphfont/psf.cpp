@@ -46,11 +46,6 @@ void AppendGlyphs(std::string& bytes, const ConsoleFont& font) {
   for (const RowBytes& rows : font.glyphs) bytes.append(rows.begin(), rows.end());
 }
 
-uint32_t LittleEndian(const std::vector<uint8_t>& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
 struct PsfLayout {
   int version = 0;
   uint64_t glyphs_at = 0;
@@ -88,24 +83,26 @@ PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
       throw Failure(path + " is cut short inside its PSF header");
     }
     layout.version = 2;
-    layout.glyphs_at = LittleEndian(bytes, 8);
-    layout.has_table = (LittleEndian(bytes, 12) & kPsf2HasTable) != 0;
-    layout.count = LittleEndian(bytes, 16);
-    layout.glyph_bytes = LittleEndian(bytes, 20);
-    layout.height = LittleEndian(bytes, 24);
-    layout.width = LittleEndian(bytes, 28);
+    layout.glyphs_at = LittleEndian32(bytes, 8);
+    layout.has_table = (LittleEndian32(bytes, 12) & kPsf2HasTable) != 0;
+    layout.count = LittleEndian32(bytes, 16);
+    layout.glyph_bytes = LittleEndian32(bytes, 20);
+    layout.height = LittleEndian32(bytes, 24);
+    layout.width = LittleEndian32(bytes, 28);
     if (layout.glyphs_at < kPsf2HeaderBytes || layout.glyphs_at > bytes.size()) {
       throw Failure(path + ": a PSF2 header of " + std::to_string(layout.glyphs_at) +
                     " bytes cannot be");
     }
   }
-  if (layout.width != 8 || layout.height != 16) {
+  if (layout.width != 8 || layout.height == 0 || layout.height > kMaxPsfRows) {
     throw Failure(path + ": its glyphs are " + std::to_string(layout.width) + "x" +
-                  std::to_string(layout.height) + "; glyphfont takes 8x16 fonts only");
+                  std::to_string(layout.height) + "; glyphfont takes fonts 8 dots wide and 1 to " +
+                  std::to_string(kMaxPsfRows) + " rows high");
   }
-  if (layout.glyph_bytes != kCellRows) {
+  if (layout.glyph_bytes != layout.height) {
     throw Failure(path + ": " + std::to_string(layout.glyph_bytes) +
-                  " bytes per glyph do not fit 8x16 glyphs, which take 16");
+                  " bytes per glyph do not fit 8x" + std::to_string(layout.height) +
+                  " glyphs, which take " + std::to_string(layout.height));
   }
   if (layout.count == 0 || layout.count > kMaxGlyphs) {
     throw Failure(path + ": a font of " + std::to_string(layout.count) + " glyphs cannot be");
@@ -124,13 +121,19 @@ PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
 }
 
 // Where the table puts each printable ASCII character: the first glyph that lists it, and
-// whether the glyph at its own position lists it.
+// whether the glyph at its own position lists it; and which glyphs list one, or the space.
 struct AsciiPlaces {
   std::array<int64_t, kLastCode + 1> first_glyph;
   std::array<bool, kLastCode + 1> at_own_position{};
-  AsciiPlaces() { first_glyph.fill(-1); }
+  std::vector<bool> lists_printable;
+  std::vector<bool> lists_space;
+  explicit AsciiPlaces(uint64_t count) : lists_printable(count), lists_space(count) {
+    first_glyph.fill(-1);
+  }
   void Note(char32_t character, uint64_t glyph) {
+    if (character == ' ') lists_space[glyph] = true;
     if (character < kFirstCode || character > kLastCode) return;
+    lists_printable[glyph] = true;
     if (first_glyph[character] < 0) first_glyph[character] = static_cast<int64_t>(glyph);
     if (glyph == character) at_own_position[character] = true;
   }
@@ -149,7 +152,7 @@ struct AsciiPlaces {
 // Every step moves forward through the file, so parsing ends at its end at the latest.
 AsciiPlaces ReadUtf16Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t count,
                            const std::string& path) {
-  AsciiPlaces places;
+  AsciiPlaces places(count);
   for (uint64_t glyph = 0; glyph < count; ++glyph) {
     bool in_sequence = false;
     for (;;) {
@@ -168,7 +171,7 @@ AsciiPlaces ReadUtf16Table(const std::vector<uint8_t>& bytes, size_t at, uint64_
 
 AsciiPlaces ReadUtf8Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t count,
                           const std::string& path) {
-  AsciiPlaces places;
+  AsciiPlaces places(count);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (uint64_t glyph = 0; glyph < count; ++glyph) {
     bool in_sequence = false;
@@ -230,8 +233,10 @@ bool IsPsf(const std::vector<uint8_t>& bytes) {
   return psf1 || psf2;
 }
 
-Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings) {
+Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
+               Warnings& warnings, LeftOut& left_out) {
   PsfLayout layout = LayoutOf(bytes, path);
+  const RowPlacement placement = PlaceRows(static_cast<int64_t>(layout.height), crop, path);
   size_t table_at = layout.glyphs_at + layout.count * layout.glyph_bytes;
   std::optional<AsciiPlaces> places;
   if (layout.has_table) {
@@ -239,6 +244,7 @@ Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warni
                                  : ReadUtf8Table(bytes, table_at, layout.count, path);
   }
   Design design{};
+  std::vector<bool> taken(layout.count);
   for (int code = kFirstCode; code <= kLastCode; ++code) {
     int64_t glyph = code < static_cast<int64_t>(layout.count) ? code : -1;
     if (places && !places->at_own_position[code]) {
@@ -253,8 +259,15 @@ Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warni
       warnings.push_back("the font has no glyph for " + CharName(code) + "; left it blank");
       continue;
     }
-    auto rows = bytes.begin() + static_cast<std::ptrdiff_t>(layout.glyphs_at + glyph * kCellRows);
-    std::copy_n(rows, kCellRows, GlyphOf(design, code).begin());
+    taken[static_cast<size_t>(glyph)] = true;
+    const uint8_t* rows = bytes.data() + layout.glyphs_at + glyph * layout.glyph_bytes;
+    GlyphOf(design, code) = CellOfRows(rows, placement);
+  }
+  for (uint64_t glyph = 0; glyph < layout.count; ++glyph) {
+    if (taken[glyph]) continue;
+    const bool printable = places ? places->lists_printable[glyph] : false;
+    const bool space = places ? places->lists_space[glyph] : glyph == ' ';
+    ++(printable ? left_out.repeated : space ? left_out.spaces : left_out.outside);
   }
   return design;
 }

@@ -1,6 +1,5 @@
 // Raw fonts: row bytes and nothing else, 256 glyphs one after the other, the form of the VGA's
 // own font and of DOS-era .f08/.f14/.f16 files.
-#include <algorithm>
 #include <cctype>
 
 #include "tools/glyphfont/arguments.h"
@@ -14,42 +13,38 @@ std::string RawBytes(const ConsoleFont& font) {
   return bytes;
 }
 
-Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
+Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& crop,
+               const std::string& path, LeftOut& left_out) {
   if (height < 0) {
     throw Failure(path + ": glyphs of " + std::to_string(height) + " rows cannot be");
   }
   if (bytes.size() == kFontFileBytes) {
     throw Failure(path + " is 12,032 bytes, the size of a Glyphcraft font file, not a raw font");
   }
-  // The height from the size only once the size is known to be that of a raw font: no count
-  // here is larger than 256 x 16.
-  const size_t largest = size_t{kConsoleCodes} * kCellRows;
   if (height == 0 && (bytes.empty() || bytes.size() % kConsoleCodes != 0)) {
     throw Failure(path + " is " + std::to_string(bytes.size()) +
                   " bytes long; a raw font is 256 glyphs of the same number of rows");
   }
-  if (height > kCellRows || (height == 0 && bytes.size() > largest)) {
-    const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
-    throw Failure(path + ": glyphs of " + std::to_string(rows) +
-                  " rows do not fit the 16-row cell");
-  }
-  if (height == 0) height = static_cast<int>(bytes.size() / kConsoleCodes);
-  if (bytes.size() != size_t{kConsoleCodes} * height) {
+  const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
+  const RowPlacement placement = PlaceRows(static_cast<int64_t>(rows), crop, path);
+  // Both at most 64 MiB here: their product fits in 64 bits.
+  if (bytes.size() != size_t{kConsoleCodes} * rows) {
     throw Failure(path + " is " + std::to_string(bytes.size()) + " bytes long; 256 glyphs of " +
-                  std::to_string(height) + " rows are " + std::to_string(kConsoleCodes * height));
+                  std::to_string(rows) + " rows are " + std::to_string(kConsoleCodes * rows));
   }
-  // A shorter font sits in the middle of the cell, as the BIOS shows an 8x14 font on a 16-row
-  // screen.
-  const int top = (kCellRows - height) / 2;
   Design design{};
   for (int code = kFirstCode; code <= kLastCode; ++code) {
-    std::copy_n(bytes.begin() + code * height, height, GlyphOf(design, code).begin() + top);
+    GlyphOf(design, code) = CellOfRows(bytes.data() + code * rows, placement);
   }
+  left_out.spaces = 1;
+  left_out.outside = kConsoleCodes - kDesignCount - 1;
   return design;
 }
 
 int RawHeightOfName(const std::string& path) {
-  const std::string extension = Extension(path);
+  // "font.f16.gz" is a raw font packed as the console fonts are.
+  const bool packed = Extension(path) == "gz";
+  const std::string extension = Extension(packed ? path.substr(0, path.size() - 3) : path);
   if (extension.size() < 2 || extension.size() > 3 || extension[0] != 'f') return 0;
   int height = 0;
   for (char digit : extension.substr(1)) {

@@ -1,0 +1,356 @@
+// X11's Portable Compiled Format, the form bdftopcf gives a BDF font. The file begins with
+// "\1fcp", the number of tables and an entry for each (type, format, size, offset), all
+// little-endian. Each table begins with its format word, little-endian too, whose bits give the
+// byte order of the rest of the table and, for the bitmaps, the bit order, the padding of each
+// row and the unit in which bytes were swapped. A glyph's metrics give its box as BDF's BBX does:
+// columns from the left bearing to the right, rows from its ascent above the baseline to its
+// descent below.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "tools/glyphfont/files.h"
+#include "tools/glyphfont/formats.h"
+
+namespace glyphfont {
+
+namespace {
+
+constexpr uint8_t kPcfMagic[4] = {0x01, 'f', 'c', 'p'};
+
+constexpr uint32_t kPropertiesType = 1 << 0;
+constexpr uint32_t kAcceleratorsType = 1 << 1;
+constexpr uint32_t kMetricsType = 1 << 2;
+constexpr uint32_t kBitmapsType = 1 << 3;
+constexpr uint32_t kEncodingsType = 1 << 5;
+constexpr uint32_t kBdfAcceleratorsType = 1 << 8;
+
+// The upper bits of a format word say which form the table takes, the lower ones its order.
+constexpr uint32_t kFormKind = 0xFFFFFF00;
+constexpr uint32_t kDefaultForm = 0x000;
+constexpr uint32_t kAcceleratorsWithInkBounds = 0x100;
+constexpr uint32_t kCompressedMetrics = 0x100;
+constexpr uint32_t kMostSignificantByteFirst = 1 << 2;
+constexpr uint32_t kMostSignificantBitFirst = 1 << 3;
+
+// A font has 9 kinds of table; a file that lists more entries than this is not a font.
+constexpr uint32_t kMaxTables = 64;
+constexpr size_t kTableEntryBytes = 16;
+constexpr uint16_t kNoGlyph = 0xFFFF;
+constexpr int kCellColumns = 8;
+
+struct TableEntry {
+  uint32_t type = 0;
+  uint32_t format = 0;
+  uint32_t size = 0;
+  uint32_t offset = 0;
+};
+
+uint8_t ReversedBits(uint8_t byte) {
+  uint8_t reversed = 0;
+  for (int bit = 0; bit < 8; ++bit) reversed |= ((byte >> bit) & 1) << (7 - bit);
+  return reversed;
+}
+
+// One table's bytes, each read checked against the table's size, which lies within the file.
+class Table {
+ public:
+  Table(const std::vector<uint8_t>& bytes, const TableEntry& entry, const char* name,
+        const std::string& path)
+      : bytes_(bytes), at_(entry.offset), size_(entry.size), name_(name), path_(path) {
+    if (entry.offset > bytes.size()) {
+      Fail("lies past the end of the file: it begins at byte " + std::to_string(entry.offset) +
+           " of " + std::to_string(bytes.size()));
+    }
+    // bdftopcf gives the last table a size larger than what it writes of it: a table is what of
+    // its size the file holds.
+    size_ = std::min<uint64_t>(size_, bytes.size() - at_);
+    if (size_ < 4) Fail("is cut short");
+    format_ = LittleEndian32(bytes, at_);
+    if (format_ != entry.format) {
+      Fail("has the format " + std::to_string(format_) + ", its entry says " +
+           std::to_string(entry.format));
+    }
+  }
+
+  uint32_t format() const { return format_; }
+  uint64_t size() const { return size_; }
+
+  // The `width`-byte number `at` bytes into the table, in the table's byte order.
+  uint32_t Unsigned(uint64_t at, int width) const {
+    Within(at, static_cast<uint64_t>(width));
+    uint32_t value = 0;
+    const bool big = (format_ & kMostSignificantByteFirst) != 0;
+    for (int i = 0; i < width; ++i) {
+      const uint32_t byte = bytes_[at_ + at + static_cast<uint64_t>(i)];
+      value |= byte << (8 * (big ? width - 1 - i : i));
+    }
+    return value;
+  }
+  int32_t Signed32(uint64_t at) const { return static_cast<int32_t>(Unsigned(at, 4)); }
+  int16_t Signed16(uint64_t at) const { return static_cast<int16_t>(Unsigned(at, 2)); }
+  uint8_t Byte(uint64_t at) const { return static_cast<uint8_t>(Unsigned(at, 1)); }
+  // A count or size, which is never negative.
+  uint64_t Count(uint64_t at, int width, const char* what) const {
+    const int64_t value = width == 2 ? Signed16(at) : Signed32(at);
+    if (value < 0) Fail("holds " + std::to_string(value) + " " + what);
+    return static_cast<uint64_t>(value);
+  }
+  // Failure unless `count` bytes at `at` lie within the table.
+  void Within(uint64_t at, uint64_t count) const {
+    if (at > size_ || count > size_ - at) Fail("is cut short");
+  }
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw Failure(path_ + ": the PCF " + name_ + " table " + message);
+  }
+  // Failure unless the table takes the default form or `other_form`.
+  void ExpectForm(uint32_t other_form = kDefaultForm) const {
+    const uint32_t found = format_ & kFormKind;
+    if (found != kDefaultForm && found != other_form) {
+      Fail("is of an unknown form " + std::to_string(found >> 8));
+    }
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  uint64_t at_;
+  uint64_t size_;
+  uint32_t format_ = 0;
+  const char* name_;
+  const std::string& path_;
+};
+
+// A glyph's box as its metrics give it.
+struct Metrics {
+  int left = 0;     // columns from the origin to the first
+  int right = 0;    // and past the last
+  int ascent = 0;   // rows above the baseline
+  int descent = 0;  // and below it
+};
+
+class PcfReader {
+ public:
+  PcfReader(const std::vector<uint8_t>& bytes, const std::string& path)
+      : bytes_(bytes), path_(path) {}
+
+  Design Read(Warnings& warnings, LeftOut& left_out);
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const {
+    throw Failure(path_ + ": " + message);
+  }
+  void ReadTableOfContents();
+  Table TableOf(uint32_t type, const char* name) const;
+  // FONT_ASCENT and FONT_DESCENT of the properties, when it has both as numbers.
+  std::optional<std::pair<int64_t, int64_t>> PropertiesAscentDescent() const;
+  Metrics MetricsOf(const Table& metrics, uint64_t glyph) const;
+
+  const std::vector<uint8_t>& bytes_;
+  const std::string& path_;
+  std::optional<TableEntry> entries_[9];  // the first of each type, by the type's bit
+};
+
+int TypeIndex(uint32_t type) {
+  for (int bit = 0; bit < 9; ++bit) {
+    if (type == uint32_t{1} << bit) return bit;
+  }
+  return -1;
+}
+
+void PcfReader::ReadTableOfContents() {
+  if (bytes_.size() > kMaxInputBytes) {
+    Fail("larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB, far more than a font");
+  }
+  if (bytes_.size() < 8) Fail("cut short inside its PCF header");
+  const uint32_t count = LittleEndian32(bytes_, 4);
+  if (count > kMaxTables) Fail("a PCF font of " + std::to_string(count) + " tables cannot be");
+  if (8 + count * kTableEntryBytes > bytes_.size()) {
+    Fail("cut short inside its PCF table of contents of " + std::to_string(count) + " tables");
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t at = 8 + i * kTableEntryBytes;
+    TableEntry entry{LittleEndian32(bytes_, at), LittleEndian32(bytes_, at + 4),
+                     LittleEndian32(bytes_, at + 8), LittleEndian32(bytes_, at + 12)};
+    // Types this reader has no use for, such as glyph names, are passed over.
+    const int index = TypeIndex(entry.type);
+    if (index >= 0 && !entries_[index]) entries_[index] = entry;
+  }
+}
+
+Table PcfReader::TableOf(uint32_t type, const char* name) const {
+  const std::optional<TableEntry>& entry = entries_[TypeIndex(type)];
+  if (!entry) Fail("the PCF font has no " + std::string(name) + " table");
+  return Table(bytes_, *entry, name, path_);
+}
+
+std::optional<std::pair<int64_t, int64_t>> PcfReader::PropertiesAscentDescent() const {
+  if (!entries_[TypeIndex(kPropertiesType)]) return std::nullopt;
+  const Table table = TableOf(kPropertiesType, "properties");
+  table.ExpectForm();
+  constexpr uint64_t kPropertyBytes = 9;  // name offset, string flag, value
+  const uint64_t count = table.Count(4, 4, "properties");
+  table.Within(8, count * kPropertyBytes);
+  // The properties are padded to a multiple of 4 bytes before the size of their strings.
+  const uint64_t strings_size_at = 8 + (count * kPropertyBytes + 3) / 4 * 4;
+  const uint64_t strings_size = table.Count(strings_size_at, 4, "bytes of strings");
+  const uint64_t strings_at = strings_size_at + 4;
+  table.Within(strings_at, strings_size);
+  std::optional<int64_t> ascent, descent;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t at = 8 + i * kPropertyBytes;
+    const uint64_t name_at = static_cast<uint32_t>(table.Signed32(at));
+    if (table.Byte(at + 4) != 0) continue;  // a string, which neither of these is
+    if (name_at >= strings_size) table.Fail("names a property past its strings");
+    std::string name;
+    for (uint64_t c = name_at; c < strings_size && table.Byte(strings_at + c) != 0; ++c) {
+      name += static_cast<char>(table.Byte(strings_at + c));
+    }
+    if (name == "FONT_ASCENT" && !ascent) ascent = table.Signed32(at + 5);
+    if (name == "FONT_DESCENT" && !descent) descent = table.Signed32(at + 5);
+  }
+  if (!ascent || !descent) return std::nullopt;
+  return std::make_pair(*ascent, *descent);
+}
+
+Metrics PcfReader::MetricsOf(const Table& metrics, uint64_t glyph) const {
+  // Compressed metrics are bytes biased by 128; the others are 16-bit numbers, 6 of them.
+  if ((metrics.format() & kFormKind) == kCompressedMetrics) {
+    const uint64_t at = 6 + glyph * 5;
+    return {metrics.Byte(at) - 0x80, metrics.Byte(at + 1) - 0x80, metrics.Byte(at + 3) - 0x80,
+            metrics.Byte(at + 4) - 0x80};
+  }
+  const uint64_t at = 8 + glyph * 12;
+  return {metrics.Signed16(at), metrics.Signed16(at + 2), metrics.Signed16(at + 6),
+          metrics.Signed16(at + 8)};
+}
+
+Design PcfReader::Read(Warnings& warnings, LeftOut& left_out) {
+  ReadTableOfContents();
+  const Table metrics = TableOf(kMetricsType, "metrics");
+  metrics.ExpectForm(kCompressedMetrics);
+  const bool compressed = (metrics.format() & kFormKind) == kCompressedMetrics;
+  const uint64_t glyphs = metrics.Count(4, compressed ? 2 : 4, "glyphs");
+  metrics.Within(compressed ? 6 : 8, glyphs * (compressed ? 5 : 12));
+
+  const Table bitmaps = TableOf(kBitmapsType, "bitmaps");
+  bitmaps.ExpectForm();
+  const uint64_t bitmap_glyphs = bitmaps.Count(4, 4, "glyphs");
+  if (bitmap_glyphs != glyphs) {
+    Fail("the PCF font has metrics of " + std::to_string(glyphs) + " glyphs and bitmaps of " +
+         std::to_string(bitmap_glyphs));
+  }
+  const uint32_t order = bitmaps.format();
+  const uint64_t row_padding = uint64_t{1} << (order & 3);
+  const uint64_t swap_unit = uint64_t{1} << ((order >> 4) & 3);
+  if (swap_unit > 4) bitmaps.Fail("swaps its bytes in units of 8, which no font does");
+  const bool swapped =
+      ((order & kMostSignificantByteFirst) != 0) != ((order & kMostSignificantBitFirst) != 0);
+  const uint64_t sizes_at = 8 + glyphs * 4;
+  const uint64_t data_size = bitmaps.Count(sizes_at + 4 * (order & 3), 4, "bytes of bitmaps");
+  const uint64_t data_at = sizes_at + 16;
+  bitmaps.Within(data_at, data_size);
+
+  const Table encodings = TableOf(kEncodingsType, "encodings");
+  encodings.ExpectForm();
+  const int first_column = encodings.Signed16(4), last_column = encodings.Signed16(6);
+  const int first_row = encodings.Signed16(8), last_row = encodings.Signed16(10);
+  const bool in_bytes = first_column >= 0 && first_column <= last_column && last_column <= 255 &&
+                        first_row >= 0 && first_row <= last_row && last_row <= 255;
+  if (!in_bytes) {
+    encodings.Fail("holds codes " + std::to_string(first_column) + "-" +
+                   std::to_string(last_column) + " of rows " + std::to_string(first_row) + "-" +
+                   std::to_string(last_row) + ", which are no bytes");
+  }
+  const uint64_t columns = static_cast<uint64_t>(last_column - first_column + 1);
+  encodings.Within(14, 2 * columns * static_cast<uint64_t>(last_row - first_row + 1));
+
+  // The cell as the BDF's properties give it, else as the accelerators do.
+  std::optional<std::pair<int64_t, int64_t>> cell = PropertiesAscentDescent();
+  for (uint32_t type : {kBdfAcceleratorsType, kAcceleratorsType}) {
+    if (cell || !entries_[TypeIndex(type)]) continue;
+    const Table accelerators = TableOf(type, "accelerators");
+    accelerators.ExpectForm(kAcceleratorsWithInkBounds);
+    cell = std::make_pair(int64_t{accelerators.Signed32(12)}, int64_t{accelerators.Signed32(16)});
+  }
+  if (!cell) Fail("the PCF font has neither FONT_ASCENT and FONT_DESCENT nor accelerators");
+  const auto [ascent, descent] = *cell;
+  if (ascent < 0 || descent < 0 || ascent + descent == 0 || ascent + descent > kCellRows) {
+    Fail("a font of " + std::to_string(ascent) + " rows of ascent and " +
+         std::to_string(descent) + " of descent does not fit the 16-row cell");
+  }
+  const int64_t cell_top = PlaceRows(ascent + descent, RowCrop{}, path_).top;
+
+  Design design{};
+  std::vector<bool> taken(glyphs);
+  int64_t taken_count = 0;
+  std::optional<uint64_t> space_glyph;
+  for (int code = ' '; code <= kLastCode; ++code) {
+    // Codes of one byte are those of the first row, when the table has it.
+    const bool encoded = first_row == 0 && code >= first_column && code <= last_column;
+    const uint16_t glyph =
+        encoded ? static_cast<uint16_t>(encodings.Unsigned(
+                      14 + 2 * static_cast<uint64_t>(code - first_column), 2))
+                : kNoGlyph;
+    if (glyph == kNoGlyph) {
+      if (code != ' ') {
+        warnings.push_back("the font has no " + CharName(code) + "; left it blank");
+      }
+      continue;
+    }
+    if (glyph >= glyphs) {
+      encodings.Fail("gives " + CharName(code) + " glyph " + std::to_string(glyph) + " of " +
+                     std::to_string(glyphs));
+    }
+    if (code == ' ') {
+      space_glyph = glyph;
+      continue;
+    }
+    if (!taken[glyph]) ++taken_count;
+    taken[glyph] = true;
+    const Metrics box = MetricsOf(metrics, glyph);
+    const int width = box.right - box.left, height = box.ascent + box.descent;
+    const int64_t top = cell_top + ascent - box.ascent;
+    if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < cell_top ||
+        top + height > cell_top + ascent + descent) {
+      Fail(CharName(code) + " lies outside the " + std::to_string(kCellColumns) + "x" +
+           std::to_string(ascent + descent) + " cell: columns " + std::to_string(box.left) +
+           " to " + std::to_string(box.right) + ", " + std::to_string(box.ascent) +
+           " rows above the baseline and " + std::to_string(box.descent) + " below");
+    }
+    // Each row of at most 8 columns is one byte and the padding after it.
+    const uint64_t offset = static_cast<uint32_t>(bitmaps.Signed32(8 + uint64_t{glyph} * 4));
+    const uint64_t stride = width == 0 ? 0 : row_padding;
+    RowBytes& rows = GlyphOf(design, code);
+    for (int row = 0; row < height; ++row) {
+      uint64_t at = offset + static_cast<uint64_t>(row) * stride;
+      if (swapped) at ^= swap_unit - 1;
+      if (at >= data_size) {
+        bitmaps.Fail("is cut short: the bitmap of " + CharName(code) + " runs past its end");
+      }
+      uint8_t byte = bitmaps.Byte(data_at + at);
+      if ((order & kMostSignificantBitFirst) == 0) byte = ReversedBits(byte);
+      // Bits past the box's width are padding; the box starts `left` columns into the cell.
+      byte &= static_cast<uint8_t>(0xFF00 >> width);
+      rows[static_cast<size_t>(top + row)] = static_cast<uint8_t>(byte >> box.left);
+    }
+  }
+  const bool space_left_out = space_glyph && !taken[*space_glyph];
+  left_out.spaces = space_left_out ? 1 : 0;
+  left_out.outside = static_cast<int64_t>(glyphs) - taken_count - left_out.spaces;
+  return design;
+}
+
+}  // namespace
+
+bool IsPcf(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 4 && std::equal(kPcfMagic, kPcfMagic + 4, bytes.begin());
+}
+
+Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
+               LeftOut& left_out) {
+  if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
+  return PcfReader(bytes, path).Read(warnings, left_out);
+}
+
+}  // namespace glyphfont
