@@ -29,17 +29,6 @@ std::string ExpectedConsoleGlyphs(const Glyphs& glyphs) {
   return bytes;
 }
 
-// A program that takes our files, run on them in `dir`; the caller skips when it is not installed.
-ProcessResult RunConsumer(const TempDir& dir, const std::string& name,
-                          const std::vector<std::string>& args) {
-  test_support::Run run;
-  run.program = FindProgram(name);
-  run.args = args;
-  run.cwd = dir.path();
-  run.adapter = dir.File("adapter");
-  return test_support::RunProcess(run);
-}
-
 // `source` in `dir` compiled to the program `source` without ".c", strictly.
 ProcessResult CompileC(const TempDir& dir, const std::string& source) {
   return RunConsumer(dir, "cc",

@@ -66,25 +66,7 @@ TEST(GlyphfontImport, DebianConsoleFontsGiveTheirGlyphsForCodes33To126) {
     EXPECT_EQ(result.err.rfind(lead, 0), 0u) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_NE(result.err.find(" outside codes 33-126 "), std::string::npos) << result.err;
-    // The glyphs the font shows for the characters, found with kbd's own reading of its table.
-    std::string psf = Gunzip(folder + name);
-    WriteFile(dir.File("plain.psf"), psf);
-    std::vector<std::vector<char32_t>> table = PsfxtableTable(dir, dir.File("plain.psf"));
-    bool psf1 = psf[0] == 0x36;
-    size_t glyphs_at = psf1 ? 4 : static_cast<uint8_t>(psf[8]) | static_cast<uint8_t>(psf[9]) << 8;
-    Glyphs expected{};
-    for (int code = 33; code <= 126; ++code) {
-      size_t glyph = code;
-      bool own = table.size() > glyph &&
-                 std::count(table[glyph].begin(), table[glyph].end(), char32_t(code)) > 0;
-      for (size_t g = 0; !own && g < table.size(); ++g) {
-        if (std::count(table[g].begin(), table[g].end(), char32_t(code)) > 0) {
-          glyph = g;
-          break;
-        }
-      }
-      expected[code - 33] = RowsOf(psf.substr(glyphs_at), glyph);
-    }
+    const Glyphs expected = PsfGlyphs(dir, Gunzip(folder + name), 0, 16);
     EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("font.scr"))), expected);
     if (name == "default8x16.psf.gz") {
       EXPECT_EQ(expected, BuiltinGlyphs());
@@ -253,13 +235,6 @@ TEST(GlyphfontImport, ABdfWithOneCharacterFillsItAndWarnsOfTheRest) {
       << twice.err;
 }
 
-struct BadInput {
-  std::string what;
-  std::string name;
-  std::string content;
-  std::string message;  // part of what the tool says
-};
-
 TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
   std::string psf2 = Psf2WithTable();
   Psf2 tall;
@@ -353,16 +328,7 @@ TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
       {"text", "a.txt", "hello\n",
        "is not a PSF, BDF, PCF or Unifont hex font or a glyphfont sheet"},
   };
-  for (const BadInput& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    WriteFile(dir.File(c.name), c.content);
-    ProcessResult result = Glyphfont(dir, {"import", c.name, "out.scr"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find(c.name), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_FALSE(test_support::FileExists(dir.File("out.scr")));
-  }
+  ExpectImportRefused(cases);
 }
 
 std::string BigEndian32(uint32_t value) {
@@ -478,16 +444,7 @@ TEST(GlyphfontImport, HostileNumbersAndSizesAreRefusedBeforeTheyAreUsed) {
        "the gzip data is broken or cut short in member 2"},
       {"gzip that unpacks to more than 64 MiB", "a.psf.gz", bomb, "unpacks to more than 64 MiB"},
   };
-  for (const BadInput& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    WriteFile(dir.File(c.name), c.content);
-    ProcessResult result = Glyphfont(dir, {"import", c.name, "out.scr"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find(c.name), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-    EXPECT_FALSE(test_support::FileExists(dir.File("out.scr")));
-  }
+  ExpectImportRefused(cases);
 }
 
 TEST(GlyphfontImport, InputsThatAreNoRegularFilesAreRefusedWithoutWaiting) {

@@ -3,9 +3,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "platform/builtin_font.h"
 
@@ -92,10 +95,34 @@ void Gzip(const std::string& path, const std::string& data) {
   gzclose(out);
 }
 
+void ExpectImportRefused(const std::vector<BadInput>& cases) {
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File(c.name), c.content);
+    ProcessResult result = Glyphfont(dir, {"import", c.name, "out.scr"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(c.name), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(test_support::FileExists(dir.File("out.scr")));
+  }
+}
+
 std::string LeftOutLine(const std::string& path, const std::string& what) {
   if (what.empty()) return "";
-  const bool one = what == "the space" || what.rfind("1 glyph ", 0) == 0;
+  const bool one = (what == "the space" || what.rfind("1 glyph ", 0) == 0) &&
+                   what.find(" and ") == std::string::npos;
   return "glyphfont: " + path + ": " + what + (one ? " was" : " were") + " left out\n";
+}
+
+test_support::ProcessResult RunConsumer(const test_support::TempDir& dir, const std::string& name,
+                                        const std::vector<std::string>& args) {
+  test_support::Run run;
+  run.program = FindProgram(name);
+  run.args = args;
+  run.cwd = dir.path();
+  run.adapter = dir.File("adapter");
+  return test_support::RunProcess(run);
 }
 
 std::string FindProgram(const std::string& name) {
@@ -138,6 +165,37 @@ std::vector<std::vector<char32_t>> PsfxtableTable(const test_support::TempDir& d
     }
   }
   return table;
+}
+
+Glyphs PsfGlyphs(const test_support::TempDir& dir, const std::string& psf, int first, int count) {
+  WriteFile(dir.File("plain.psf"), psf);
+  const std::vector<std::vector<char32_t>> table = PsfxtableTable(dir, dir.File("plain.psf"));
+  const bool psf1 = psf[0] == 0x36;
+  const auto field = [&psf](size_t at) {
+    return static_cast<size_t>(static_cast<uint8_t>(psf[at])) |
+           static_cast<size_t>(static_cast<uint8_t>(psf[at + 1])) << 8;
+  };
+  const size_t glyphs_at = psf1 ? 4 : field(8);
+  const size_t height = psf1 ? static_cast<uint8_t>(psf[3]) : field(24);
+  Glyphs expected{};
+  for (int code = 33; code <= 126; ++code) {
+    size_t glyph = code;
+    const auto lists = [&table](size_t g, int c) {
+      return g < table.size() && std::count(table[g].begin(), table[g].end(), char32_t(c)) > 0;
+    };
+    for (size_t g = 0; !lists(code, code) && g < table.size(); ++g) {
+      if (lists(g, code)) {
+        glyph = g;
+        break;
+      }
+    }
+    const size_t top = (16 - count) / 2;
+    for (int row = 0; row < count; ++row) {
+      expected[code - 33][top + row] =
+          static_cast<uint8_t>(psf.at(glyphs_at + glyph * height + first + row));
+    }
+  }
+  return expected;
 }
 
 }  // namespace glyphfont_test

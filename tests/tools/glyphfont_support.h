@@ -40,11 +40,34 @@ void Gzip(const std::string& path, const std::string& data);
 // characters (sequences left out). Empty when psfxtable is not installed.
 std::vector<std::vector<char32_t>> PsfxtableTable(const test_support::TempDir& dir,
                                                   const std::string& psf_path);
+// An input that import refuses, and part of what it says then.
+struct BadInput {
+  std::string what;
+  std::string name;
+  std::string content;
+  std::string message;
+};
+
+// Each case written to a folder of its own and imported: exit code 1, a message that names the
+// file and holds the case's, and no output.
+void ExpectImportRefused(const std::vector<BadInput>& cases);
+
 // The line in which import tells what it left out of `path`: "glyphfont: PATH: WHAT were left
-// out" (was, for one glyph), or "" when `what` is.
+// out" (was, for one glyph alone), or "" when `what` is.
 std::string LeftOutLine(const std::string& path, const std::string& what);
 // Of a console font of 256 glyphs, such as export writes: all but the 94 and the space.
 inline const char kConsoleFontLeftOut[] = "161 glyphs outside codes 33-126 and the space";
+
+// The glyphs that a PSF font of glyphs 8 dots wide shows for codes 33 to 126, found with kbd's own
+// reading of its Unicode table (PsfxtableTable): the glyph at a character's code when the table
+// lists it there or has no table, else the first that lists it. Of each glyph `count` rows from
+// row `first` (from 0), in the middle of the 16-row cell.
+Glyphs PsfGlyphs(const test_support::TempDir& dir, const std::string& psf, int first, int count);
+
+// A program that takes or makes font files, run on them in `dir`; the caller skips when it is
+// not installed.
+test_support::ProcessResult RunConsumer(const test_support::TempDir& dir, const std::string& name,
+                                        const std::vector<std::string>& args);
 
 // The full path of a program on PATH, or "".
 std::string FindProgram(const std::string& name);

@@ -56,7 +56,7 @@ std::string LeftOutLine(const LeftOut& left_out) {
   if (left_out.spaces == 1) parts.push_back("the space");
   if (left_out.spaces > 1) parts.push_back(glyphs(left_out.spaces) + " of the space");
   if (left_out.repeated > 0) {
-    parts.push_back(glyphs(left_out.repeated) + " that repeat a character already taken");
+    parts.push_back(glyphs(left_out.repeated) + " of a character already taken");
   }
   if (parts.empty()) return "";
   std::string line;
