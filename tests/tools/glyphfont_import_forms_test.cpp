@@ -312,6 +312,23 @@ TEST(GlyphfontImportForms, PcfBoxesAndCellsAsBdfHasThem) {
   EXPECT_EQ(glyphs['A' - 33], box);
 }
 
+// Properties whose names are all one string of megabytes without an end are read in a moment,
+// and the cell is then the accelerators'.
+TEST(GlyphfontImportForms, PcfPropertiesOfEndlessNamesAreReadToTheirLength) {
+  PcfFont font(PatternGlyphs());
+  std::vector<PcfTable> tables = font.Tables();
+  constexpr uint32_t kCount = 200000, kStringBytes = 4 << 20;
+  std::string& properties = tables[0].body;
+  properties = Number(kCount, 4);
+  for (uint32_t i = 0; i < kCount; ++i) properties += Number(0, 4) + '\0' + Number(0, 4);
+  properties += Number(kStringBytes, 4) + std::string(kStringBytes, 'F');
+  TempDir dir;
+  WriteFile(dir.File("font.pcf"), Pack(tables));
+  ProcessResult result = Glyphfont(dir, {"import", "font.pcf", "font.scr"});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("font.scr"))), PatternGlyphs());
+}
+
 TEST(GlyphfontImportForms, BdftopcfOfEveryOptionGivesWhatTheBdfGives) {
   if (FindProgram("bdftopcf").empty()) GTEST_SKIP() << "bdftopcf (xfonts-utils) is not installed";
   TempDir dir;

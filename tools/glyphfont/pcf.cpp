@@ -34,7 +34,9 @@ constexpr uint32_t kCompressedMetrics = 0x100;
 constexpr uint32_t kMostSignificantByteFirst = 1 << 2;
 constexpr uint32_t kMostSignificantBitFirst = 1 << 3;
 
-// A font has 9 kinds of table; a file that lists more entries than this is not a font.
+// The kinds of table, each a bit of the type; a file that lists more entries than kMaxTables is
+// not a font.
+constexpr int kTableKinds = 9;
 constexpr uint32_t kMaxTables = 64;
 constexpr size_t kTableEntryBytes = 16;
 constexpr uint16_t kNoGlyph = 0xFFFF;
@@ -148,11 +150,11 @@ class PcfReader {
 
   const std::vector<uint8_t>& bytes_;
   const std::string& path_;
-  std::optional<TableEntry> entries_[9];  // the first of each type, by the type's bit
+  std::optional<TableEntry> entries_[kTableKinds];  // the first of each type, by the type's bit
 };
 
 int TypeIndex(uint32_t type) {
-  for (int bit = 0; bit < 9; ++bit) {
+  for (int bit = 0; bit < kTableKinds; ++bit) {
     if (type == uint32_t{1} << bit) return bit;
   }
   return -1;
@@ -202,9 +204,14 @@ std::optional<std::pair<int64_t, int64_t>> PcfReader::PropertiesAscentDescent() 
     const uint64_t name_at = static_cast<uint32_t>(table.Signed32(at));
     if (table.Byte(at + 4) != 0) continue;  // a string, which neither of these is
     if (name_at >= strings_size) table.Fail("names a property past its strings");
+    // No more of a name than the longest sought and its end: a hostile file's names may all
+    // be one string of megabytes.
+    constexpr uint64_t kLongestName = sizeof "FONT_DESCENT";
     std::string name;
-    for (uint64_t c = name_at; c < strings_size && table.Byte(strings_at + c) != 0; ++c) {
-      name += static_cast<char>(table.Byte(strings_at + c));
+    for (uint64_t c = name_at; c < strings_size && name.size() < kLongestName; ++c) {
+      const uint8_t byte = table.Byte(strings_at + c);
+      if (byte == 0) break;
+      name += static_cast<char>(byte);
     }
     if (name == "FONT_ASCENT" && !ascent) ascent = table.Signed32(at + 5);
     if (name == "FONT_DESCENT" && !descent) descent = table.Signed32(at + 5);
