@@ -31,8 +31,8 @@ constexpr char kExportHelp[] =
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
     "  h     a C array of the 94 x 16 row bytes.\n"
-    "  hex   GNU Unifont's .hex: all 256 codes of the console font by their Unicode\n"
-    "        characters, in their order, as 8x16 glyphs.\n"
+    "  hex   GNU Unifont's .hex: the codes of the console font by their Unicode characters\n"
+    "        (all but code 0, which stands for none), in their order, as 8x16 glyphs.\n"
     "--name NAME names the font in BDF and C (default: FONT.SCR's name). --width 9 makes\n"
     "BDF and PNG glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh,\n"
     "the line-graphics codes, and is blank for the others.\n";
