@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -54,8 +55,11 @@ struct Line {
 
 class BdfReader {
  public:
-  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path)
-      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path) {}
+  // With `whole`, every character goes into it too, and the cell must be 16 rows high.
+  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path,
+            ConsoleFont* whole = nullptr)
+      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path),
+        whole_(whole) {}
 
   Design Read(Warnings& warnings);
 
@@ -72,6 +76,7 @@ class BdfReader {
 
   std::string_view text_;
   const std::string& path_;
+  ConsoleFont* whole_;
   size_t at_ = 0;
   int64_t line_number_ = 0;
   int top_padding_ = 0;  // rows above a shorter font's cell in the 16-row cell
@@ -163,6 +168,10 @@ Design BdfReader::Read(Warnings& warnings) {
     Fail("a font of " + std::to_string(*ascent) + " rows of ascent and " +
          std::to_string(*descent) + " of descent does not fit the 16-row cell");
   }
+  if (whole_ != nullptr && *ascent + *descent != kCellRows) {
+    Fail("its glyphs are " + std::to_string(*ascent + *descent) +
+         " rows high; a base font's must be 16, as the font file's are");
+  }
   ascent_ = *ascent;
   descent_ = *descent;
   top_padding_ = (kCellRows - ascent_ - descent_) / 2;
@@ -212,7 +221,8 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   if (!encoding) Fail(line, character + " has no ENCODING");
   if (!has_width) Fail(line, character + " has no DWIDTH");
   if (!box) Fail(line, character + " has no BBX");
-  if (*encoding < kFirstCode || *encoding > kLastCode) {
+  const bool ascii = *encoding >= kFirstCode && *encoding <= kLastCode;
+  if (!ascii && whole_ == nullptr) {
     // Only codes 33 to 126 are taken: the others may be any size, such as a double-width glyph
     // of a Unicode font.
     for (Line skipped = Expect("ENDCHAR"); skipped.keyword() != "ENDCHAR";
@@ -220,7 +230,7 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
     }
     return;
   }
-  character = CharName(*encoding);
+  if (ascii) character = CharName(*encoding);
   // The numbers are ints and the font's rows at most 16, so that no sum of them overflows in
   // 64 bits; the box is checked against the cell before a row is stored.
   const auto [width, height, x, y] = *box;
@@ -251,6 +261,20 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   }
   Line end = Expect("ENDCHAR");
   if (end.keyword() != "ENDCHAR") Fail(end, character + " has more than its bitmap rows");
+  if (whole_ != nullptr) {
+    if (whole_->glyphs.size() >= kMaxFontGlyphs) {
+      Fail(end, "more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
+    }
+    whole_->glyphs.push_back(rows);
+    whole_->origin.push_back(Origin::kBaseFont);
+    // An unencoded glyph, or one of another encoding's numbers, stands for no character.
+    GlyphCharacters entry;
+    if (*encoding >= 0 && *encoding <= kLastUnicode) {
+      entry.characters.push_back(static_cast<char32_t>(*encoding));
+    }
+    whole_->table.push_back(entry);
+  }
+  if (!ascii) return;
   if (seen[*encoding]) {
     warnings.push_back("the font has " + character + " twice; took the first");
     return;
@@ -276,9 +300,30 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
       "AVERAGE_WIDTH " + average_width, "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
       "FONT_ASCENT " + std::to_string(kAscent), "FONT_DESCENT " + std::to_string(kDescent),
       "DEFAULT_CHAR 32"};
-  std::vector<int> codes;
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    if (form.full || font.origin[code] != Origin::kBuiltin) codes.push_back(code);
+  // Each glyph under the first character of its entry that no glyph before it took; a glyph
+  // without one goes unencoded. A font without a table is code page 437 by position.
+  struct Character {
+    size_t glyph;
+    char32_t character;  // 0: unencoded
+  };
+  std::vector<Character> characters;
+  std::set<char32_t> taken;
+  for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
+    if (!form.full && font.origin[glyph] == Origin::kBuiltin) continue;
+    std::vector<char32_t> candidates;
+    if (!font.table.empty()) {
+      candidates = font.table[glyph].characters;
+    } else if (glyph < kConsoleCodes) {
+      candidates = platform::Cp437Characters(static_cast<int>(glyph));
+    }
+    char32_t character = 0;
+    for (char32_t candidate : candidates) {
+      if (candidate != 0 && taken.insert(candidate).second) {
+        character = candidate;
+        break;
+      }
+    }
+    characters.push_back({glyph, character});
   }
 
   // At 72 dots per inch a 16-pixel font is 16 points, and SWIDTH, the advance in thousandths
@@ -288,16 +333,15 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
                     "SIZE 16 72 72\nFONTBOUNDINGBOX " + box + "\nSTARTPROPERTIES " +
                     std::to_string(properties.size()) + "\n";
   for (const std::string& property : properties) bdf += property + "\n";
-  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(codes.size()) + "\n";
-  for (int code : codes) {
-    // Code 0 stands for no character: it goes unencoded.
-    const char32_t character = platform::kCp437ToUnicode[code];
+  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(characters.size()) + "\n";
+  for (const auto [glyph, character] : characters) {
+    const int code = static_cast<int>(glyph);
     bdf += character == 0 ? std::string("STARTCHAR .notdef\nENCODING -1\n")
                           : "STARTCHAR " + GlyphName(character) + "\nENCODING " +
                                 std::to_string(character) + "\n";
     bdf += "SWIDTH " + std::to_string(form.width * 1000 / kCellRows) + " 0\nDWIDTH " + width +
            " 0\nBBX " + box + "\nBITMAP\n";
-    for (uint8_t row : font.glyphs[code]) {
+    for (uint8_t row : font.glyphs[glyph]) {
       const uint16_t dots = CellRow(code, row, form.width);
       bdf += Hex(static_cast<uint8_t>(dots >> 8));
       if (form.width > kNarrowWidth) bdf += Hex(static_cast<uint8_t>(dots));
@@ -315,6 +359,13 @@ bool IsBdf(const std::vector<uint8_t>& bytes) {
 
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings) {
   return BdfReader(bytes, path).Read(warnings);
+}
+
+ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  ConsoleFont font;
+  Warnings ascii_warnings;  // a base font needs no ASCII character
+  BdfReader(bytes, path, &font).Read(ascii_warnings);
+  return font;
 }
 
 }  // namespace glyphfont

@@ -10,6 +10,10 @@
 
 namespace glyphfont {
 
+// Far beyond any console font; a base font that claims more is not a font.
+inline constexpr uint64_t kMaxFontGlyphs = 65536;
+inline constexpr int kLastUnicode = 0x10FFFF;
+
 // The font file (scr.cpp): 94 records of 128 bytes, one GlyphGrid each.
 inline constexpr size_t kFontFileBytes = size_t{kDesignCount} * kGlyphBytes;
 // Failure when the file is shorter than kFontFileBytes; bytes after the 94th record are ignored.
@@ -17,27 +21,43 @@ Design ReadFontFile(const std::string& path);
 Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path);
 std::string FontFileBytes(const Design& design);
 
-// PC Screen Font (psf.cpp): 256 glyphs of 8 x 16 with a Unicode table for code page 437.
+// PC Screen Font (psf.cpp): the font's glyphs of 8 x 16 and its Unicode table, if it has one.
+// Failure for PSF1 when the font has other than 256 or 512 glyphs, or characters past U+FFFF.
 std::string Psf2Bytes(const ConsoleFont& font);
 std::string Psf1Bytes(const ConsoleFont& font);
 bool IsPsf(const std::vector<uint8_t>& bytes);
 // Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere.
 // Failure also when the bytes do not begin as a PSF (IsPsf).
 Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
+// Every glyph and the whole Unicode table, for a base font. Failure also for glyphs that are
+// not 16 rows high.
+ConsoleFont ReadWholePsf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file and a blank
-// space, the default character, by their codes; with `form.full` every code of the console font
-// by its Unicode character.
+// space, the default character, by their codes; with `form.full` every glyph of the console font
+// by the first Unicode character of its table entry.
 std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
 bool IsBdf(const std::vector<uint8_t>& bytes);
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
+// Every character as a glyph, its ENCODING its character, for a base font. Failure also for a
+// cell that is not 16 rows high or a glyph outside it.
+ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path);
 
-// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else. Heights below 16 sit in
+// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else; Failure when the font has
+// another number of glyphs. Heights below 16 sit in
 // the middle of the 16-row cell. A `height` of 0 takes it from the size.
 std::string RawBytes(const ConsoleFont& font);
 Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
+// The 256 glyphs of a raw font of 16 rows, without a table, for a base font. Failure for
+// another height or size.
+ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
 // The height that a name like "font.f14" gives, or 0.
 int RawHeightOfName(const std::string& path);
+
+// The base font of an export (base_font.cpp), whole: a PSF, gzip-compressed too, a BDF, or a raw
+// font of 256 glyphs of 16 rows (by a name ending in .f16, or by its 4,096 bytes). Failure when
+// it is none of them, broken, or of glyphs other than 8 x 16.
+ConsoleFont ReadBaseFont(const std::string& path);
 
 // The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a
 // font pixel, and `text` drawn with the font below it.

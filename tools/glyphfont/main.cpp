@@ -33,7 +33,10 @@ constexpr char kExportHelp[] =
     "  h     a C array of the 94 x 16 row bytes.\n"
     "--name NAME names the font in BDF and C (default: FONT.SCR's name). --width 9 makes\n"
     "BDF and PNG glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh,\n"
-    "the line-graphics codes, and is blank for the others.\n";
+    "the line-graphics codes, and is blank for the others.\n"
+    "--base FONT takes every glyph and the Unicode table from the console font FONT (PSF,\n"
+    "gzipped too, BDF, or raw 8x16) for psf, bdf and f16, FONT.SCR's 94 glyphs on those its\n"
+    "table gives U+0021-U+007E (without a table: on codes 33-126); bdf then holds them all.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -77,11 +80,13 @@ struct ExportFormat {
   bool nine_dots;  // --width 9
   bool named;      // --name
   bool full;       // --full; the others hold all 256 codes or only the 94 by their nature
+  bool based;      // --base: a whole console font
 };
 
 constexpr ExportFormat kExportFormats[] = {
-    {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
-    {"png", true, false, false},  {"h", false, true, false},
+    {"psf", false, false, false, true}, {"bdf", true, true, true, true},
+    {"f16", false, false, false, true}, {"png", true, false, false, false},
+    {"h", false, true, false, false},
 };
 
 // "psf, bdf, f16, png or h", or of those that `takes` an option.
@@ -122,10 +127,11 @@ int Export(const Arguments& arguments) {
                                FormatList(nullptr, ".") + ", or give --format");
   }
   const ExportFormat& format = *found;
-  const ExportForm form = ExportFormOf(arguments, font_path);
+  ExportForm form = ExportFormOf(arguments, font_path);
   ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
   ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
   ExpectFormatTakes(format, form.full, &ExportFormat::full, "--full");
+  ExpectFormatTakes(format, arguments.Has("base"), &ExportFormat::based, "--base");
   if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
   if ((arguments.Has("scale") || arguments.Has("text")) && extension != "png") {
     throw UsageError("--scale and --text are for PNG sheets");
@@ -148,10 +154,22 @@ int Export(const Arguments& arguments) {
   }
 
   const Design design = ReadFontFile(font_path);
-  const ConsoleFont font = ConsoleFontOf(design);
+  std::vector<std::string> inputs = {font_path};
+  ConsoleFont font;
+  if (arguments.Has("base")) {
+    const std::string& base_path = arguments.options.at("base");
+    inputs.push_back(base_path);
+    Warnings warnings;
+    font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
+    PrintWarnings(base_path, warnings);
+    // A BDF over a base font is that whole font, as the other formats are.
+    form.full = true;
+  } else {
+    font = ConsoleFontOf(design);
+  }
   if (extension == "png") {
     const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
-    WriteOutput(out, {font_path}, [&sheet](const std::string& path, std::string& error) {
+    WriteOutput(out, inputs, [&sheet](const std::string& path, std::string& error) {
       return platform::WritePng(path, sheet.pixels.data(), sheet.width, sheet.height, error);
     });
     return 0;
@@ -161,7 +179,7 @@ int Export(const Arguments& arguments) {
   if (extension == "bdf") bytes = BdfBytes(font, form);
   if (extension == "f16") bytes = RawBytes(font);
   if (extension == "h") bytes = CHeaderBytes(design, form.name);
-  WriteOutput(out, {font_path}, bytes);
+  WriteOutput(out, inputs, bytes);
   return 0;
 }
 
@@ -248,9 +266,9 @@ struct Command {
 
 const Command kCommands[] = {
     {"export",
-     "FONT.SCR OUT [--format F] [--name NAME] [--width 8|9] [--full] [--psf1] [--scale N] "
-     "[--text TEXT]",
-     kExportHelp, {"format", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
+     "FONT.SCR OUT [--format F] [--base FONT] [--name NAME] [--width 8|9] [--full] [--psf1] "
+     "[--scale N] [--text TEXT]",
+     kExportHelp, {"format", "base", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
     {"import", "IN OUT.SCR [--format F]", kImportHelp, {"format"}, {}, Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
