@@ -64,6 +64,32 @@ Glyphs GlyphsOfFontFile(const std::string& bytes) {
   return glyphs;
 }
 
+Rows RowsOf(const std::string& glyphs, size_t glyph) {
+  Rows rows{};
+  for (int row = 0; row < 16; ++row) rows[row] = static_cast<uint8_t>(glyphs[16 * glyph + row]);
+  return rows;
+}
+
+std::string NumberedGlyphs(int count) {
+  std::string glyphs;
+  for (int glyph = 0; glyph < count; ++glyph) glyphs += std::string(16, static_cast<char>(glyph));
+  return glyphs;
+}
+
+std::string LittleEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+std::string Psf2::Bytes() const {
+  std::string bytes = "\x72\xB5\x4A\x86" + LittleEndian32(0) + LittleEndian32(32) +
+                      LittleEndian32(table.empty() ? 0 : 1) + LittleEndian32(count) +
+                      LittleEndian32(height * ((width + 7) / 8)) + LittleEndian32(height) +
+                      LittleEndian32(width);
+  return bytes + glyphs + table;
+}
+
 test_support::ProcessResult Glyphfont(const test_support::TempDir& dir,
                                       std::vector<std::string> args) {
   test_support::Run run;
