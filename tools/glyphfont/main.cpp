@@ -1,6 +1,7 @@
 // glyphfont: takes Glyphcraft's font files out to the formats other programs use (the Linux
 // console, X11, emulators, sprite sheets) and brings fonts from them in.
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -27,7 +28,11 @@ constexpr char kExportHelp[] =
     "  f16   the raw 4,096 bytes of 256 x 16 row bytes, as the VGA holds them.\n"
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
-    "  h     a C array of the 94 x 16 row bytes.\n";
+    "  h     a C array of the 94 x 16 row bytes.\n"
+    "  otb   OpenType bitmap font for GTK, Pango and others that take no BDF: 256 glyphs of\n"
+    "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"
+    "  ttf   TrueType font for browsers and terminal emulators: the same glyphs, each dot a\n"
+    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -57,12 +62,19 @@ void PrintWarnings(const std::string& path, const Warnings& warnings) {
 void ExpectFontFileName(const std::string& path) {
   std::string extension = Extension(path);
   bool other_format = extension == "psf" || extension == "bdf" || extension == "png" ||
-                      extension == "h" || extension == "gz" || RawHeightOfName(path) > 0;
+                      extension == "h" || extension == "otb" || extension == "ttf" ||
+                      extension == "gz" || RawHeightOfName(path) > 0;
   if (other_format) {
     throw UsageError(path + " names a ." + extension +
                      " file, but this writes a font file (.SCR); to convert to ." + extension +
                      " use glyphfont export");
   }
+}
+
+// When the design was last changed: the time the OpenType fonts record, the same for the same file.
+int64_t ModifiedTime(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
 }
 
 int Export(const Arguments& arguments) {
@@ -71,11 +83,13 @@ int Export(const Arguments& arguments) {
   const std::string& out = arguments.positional[1];
   std::string format = arguments.Has("format") ? Lower(arguments.options.at("format"))
                                                : Extension(out);
-  if (format != "psf" && format != "bdf" && format != "f16" && format != "png" && format != "h") {
+  if (format != "psf" && format != "bdf" && format != "f16" && format != "png" && format != "h" &&
+      format != "otb" && format != "ttf") {
     throw UsageError(arguments.Has("format")
-                         ? "unknown format " + format + "; psf, bdf, f16, png or h"
+                         ? "unknown format " + format + "; psf, bdf, f16, png, h, otb or ttf"
                          : "cannot tell the format from the name " + out +
-                               "; end it in .psf, .bdf, .f16, .png or .h, or give --format");
+                               "; end it in .psf, .bdf, .f16, .png, .h, .otb or .ttf, or give "
+                               "--format");
   }
   if (arguments.Has("psf1") && format != "psf") throw UsageError("--psf1 is for PSF output");
   if ((arguments.Has("scale") || arguments.Has("text")) && format != "png") {
@@ -112,6 +126,8 @@ int Export(const Arguments& arguments) {
   if (format == "bdf") bytes = BdfBytes(font, FontName(font_path));
   if (format == "f16") bytes = RawBytes(font);
   if (format == "h") bytes = CHeaderBytes(design, FontName(font_path));
+  if (format == "otb") bytes = OtbBytes(font, FontName(font_path), 8, ModifiedTime(font_path));
+  if (format == "ttf") bytes = TtfBytes(font, FontName(font_path), 8, ModifiedTime(font_path));
   WriteOutput(out, {font_path}, bytes);
   return 0;
 }
