@@ -60,10 +60,6 @@ struct CellInk {
   uint32_t ninth;       // all-ones where the 9th dot repeats the 8th (line-graphics codes)
 };
 
-// Mode 3 enables line graphics: the 9th dot of C0h-DFh repeats the 8th so that box-drawing
-// characters join; every other code leaves it in the background colour.
-constexpr bool ExtendsNinthDot(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
-
 // The scan lines the hardware cursor covers, first..last, or first > last for none.
 struct CursorLines {
   int first = 1;

@@ -22,6 +22,10 @@ struct ScreenView {
   int mouse_row = 1;
 };
 
+// Mode 3 enables line graphics: in the 9-dot cell the 9th dot of C0h-DFh repeats the 8th so that
+// box-drawing characters join; every other code leaves it in the background colour.
+constexpr bool ExtendsNinthDot(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+
 ScreenView ViewOf(const Adapter& adapter, const MouseDriver* mouse);
 
 // VGA character blink and cursor blink: 16 frames at 70.086 Hz in each phase, counted from 0 ms.

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u32string text =
         glyphfont::DecodeArgument(std::string(bytes.begin(), bytes.end()), "--text");
     if (text.size() <= glyphfont::kMaxSampleLength) {
-      (void)glyphfont::DrawSheet(font, glyphfont::kMinScale, text);
+      const int width = bytes.size() % 3 == 0 ? glyphfont::kNineDotWidth : glyphfont::kNarrowWidth;
+      (void)glyphfont::DrawSheet(font, glyphfont::kMinScale, text, width);
     }
     std::vector<int> codes;
     for (char32_t character : text) {

@@ -114,7 +114,7 @@ TEST_F(GlyphfontExport, BdfHasTheFieldsAndIsAcceptedByBdftopcf) {
   std::string bdf = ReadFile(dir_.File("font.bdf"));
   EXPECT_EQ(bdf.rfind("STARTFONT 2.1\n", 0), 0u);
   for (const char* field : {"\nFONT -", "\nSIZE 16 ", "\nFONTBOUNDINGBOX 8 16 0 -4\n",
-                            "\nFONT_ASCENT 12\n", "\nFONT_DESCENT 4\n", "\nCHARS 94\n"}) {
+                            "\nFONT_ASCENT 12\n", "\nFONT_DESCENT 4\n", "\nCHARS 95\n"}) {
     EXPECT_NE(bdf.find(field), std::string::npos) << field;
   }
   for (int code = 33; code <= 126; ++code) {

@@ -69,6 +69,24 @@ std::string FontName(const std::string& path) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+ExportForm ExportFormOf(const Arguments& arguments, const std::string& font_path) {
+  ExportForm form;
+  form.name = arguments.Has("name") ? arguments.options.at("name") : FontName(font_path);
+  if (arguments.Has("name") && form.name.empty()) {
+    throw UsageError("--name takes a name that is not empty");
+  }
+  if (arguments.Has("width")) {
+    const std::string& width = arguments.options.at("width");
+    if (width != "8" && width != "9") {
+      throw UsageError("--width takes 8 or 9 (the 9-dot cell of the VGA's text mode), not '" +
+                       width + "'");
+    }
+    form.width = width == "9" ? kNineDotWidth : kNarrowWidth;
+  }
+  form.full = arguments.Has("full");
+  return form;
+}
+
 std::u32string DecodeArgument(const std::string& text, const char* what) {
   std::u32string decoded;
   for (size_t at = 0; at < text.size();) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/glyphfont/font_form.h"
+
 namespace glyphfont {
 
 struct Arguments {
@@ -28,6 +30,11 @@ std::string Extension(const std::string& path);
 
 // The file's name without its folder and extension: the font's name, as Glyphcraft names it.
 std::string FontName(const std::string& path);
+
+// The shape that export's --name NAME, --width 8|9 and --full ask for: the name of
+// `font_path` (FontName) without --name, 8 dots without --width, the font file's characters
+// without --full. UsageError for an empty name or a width other than 8 or 9.
+ExportForm ExportFormOf(const Arguments& arguments, const std::string& font_path);
 
 // UsageError naming `what` when `text` is not UTF-8.
 std::u32string DecodeArgument(const std::string& text, const char* what);

@@ -261,36 +261,48 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
 
 }  // namespace
 
-std::string BdfBytes(const ConsoleFont& font, const std::string& name) {
-  const std::string family = XlfdField(name);
-  const std::string box = std::to_string(kCellColumns) + " " + std::to_string(kCellRows) +
-                          " 0 -" + std::to_string(kDescent);
+std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
+  const std::string family = XlfdField(form.name);
+  const std::string width = std::to_string(form.width);
+  const std::string box = width + " " + std::to_string(kCellRows) + " 0 -" +
+                          std::to_string(kDescent);
+  const std::string average_width = std::to_string(10 * form.width);
+  // A character that a core font lacks takes no room in X: the space must be there, and it is
+  // what a missing character shows.
   const std::vector<std::string> properties = {
       "FOUNDRY \"Glyphcraft\"", "FAMILY_NAME \"" + family + "\"", "WEIGHT_NAME \"Medium\"",
       "SLANT \"R\"", "SETWIDTH_NAME \"Normal\"", "ADD_STYLE_NAME \"\"", "PIXEL_SIZE 16",
       "POINT_SIZE 160", "RESOLUTION_X 72", "RESOLUTION_Y 72", "SPACING \"C\"",
-      "AVERAGE_WIDTH 80", "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
-      "FONT_ASCENT " + std::to_string(kAscent), "FONT_DESCENT " + std::to_string(kDescent)};
-  int count = 0;
-  for (Origin origin : font.origin) count += origin == Origin::kFontFile ? 1 : 0;
+      "AVERAGE_WIDTH " + average_width, "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
+      "FONT_ASCENT " + std::to_string(kAscent), "FONT_DESCENT " + std::to_string(kDescent),
+      "DEFAULT_CHAR 32"};
+  std::vector<int> codes;
+  for (int code = 0; code < kConsoleCodes; ++code) {
+    if (form.full || font.origin[code] != Origin::kBuiltin) codes.push_back(code);
+  }
 
   // At 72 dots per inch a 16-pixel font is 16 points, and SWIDTH, the advance in thousandths
-  // of the point size, is 8 of 16.
+  // of the point size, is the width of 16.
   std::string bdf = "STARTFONT 2.1\nFONT -Glyphcraft-" + family +
-                    "-Medium-R-Normal--16-160-72-72-C-80-ISO10646-1\nSIZE 16 72 72\n"
-                    "FONTBOUNDINGBOX " + box + "\nSTARTPROPERTIES " +
+                    "-Medium-R-Normal--16-160-72-72-C-" + average_width + "-ISO10646-1\n"
+                    "SIZE 16 72 72\nFONTBOUNDINGBOX " + box + "\nSTARTPROPERTIES " +
                     std::to_string(properties.size()) + "\n";
   for (const std::string& property : properties) bdf += property + "\n";
-  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(count) + "\n";
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    if (font.origin[code] != Origin::kFontFile) continue;
-    char name_and_encoding[64];
-    std::snprintf(name_and_encoding, sizeof name_and_encoding, "STARTCHAR U+%04X\nENCODING %d\n",
-                  code, code);
-    bdf += std::string(name_and_encoding) + "SWIDTH " +
-           std::to_string(kCellColumns * 1000 / kCellRows) + " 0\nDWIDTH " +
-           std::to_string(kCellColumns) + " 0\nBBX " + box + "\nBITMAP\n";
-    for (uint8_t row : font.glyphs[code]) bdf += Hex(row) + "\n";
+  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(codes.size()) + "\n";
+  for (int code : codes) {
+    // Code 0 stands for no character: it goes unencoded.
+    const char32_t character = platform::kCp437ToUnicode[code];
+    bdf += character == 0 ? std::string("STARTCHAR .notdef\nENCODING -1\n")
+                          : "STARTCHAR " + GlyphName(character) + "\nENCODING " +
+                                std::to_string(character) + "\n";
+    bdf += "SWIDTH " + std::to_string(form.width * 1000 / kCellRows) + " 0\nDWIDTH " + width +
+           " 0\nBBX " + box + "\nBITMAP\n";
+    for (uint8_t row : font.glyphs[code]) {
+      const uint16_t dots = CellRow(code, row, form.width);
+      bdf += Hex(static_cast<uint8_t>(dots >> 8));
+      if (form.width > kNarrowWidth) bdf += Hex(static_cast<uint8_t>(dots));
+      bdf += "\n";
+    }
     bdf += "ENDCHAR\n";
   }
   return bdf + "ENDFONT\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/builtin_font.h"
+#include "platform/vga_renderer.h"
 
 namespace glyphfont {
 
@@ -33,6 +34,12 @@ Design BuiltinDesign() {
   Design design;
   for (int code = kFirstCode; code <= kLastCode; ++code) GlyphOf(design, code) = BuiltinGlyph(code);
   return design;
+}
+
+uint16_t CellRow(int code, uint8_t row, int width) {
+  const bool ninth = width == kNineDotWidth && platform::ExtendsNinthDot(static_cast<uint8_t>(code)) &&
+                     (row & 1) != 0;
+  return static_cast<uint16_t>(row << 8 | (ninth ? 0x80 : 0));
 }
 
 std::string CharName(int code) {

@@ -47,6 +47,28 @@ ConsoleFont ConsoleFontOf(const Design& design);
 // The built-in font's glyphs for codes 33 to 126.
 Design BuiltinDesign();
 
+// The widths of glyph a format may hold: the font's 8 dots, or the 9-dot cell of the VGA's text
+// mode, which draws a 9th column after the 8 of the font.
+inline constexpr int kNarrowWidth = 8;
+inline constexpr int kNineDotWidth = 9;
+
+// One row of `code`'s glyph in a cell `width` dots wide, bit 15 the leftmost dot: in the 9-dot
+// cell the 9th dot repeats the 8th for the line-graphics codes C0h-DFh and is blank elsewhere,
+// as the adapter shows them.
+uint16_t CellRow(int code, uint8_t row, int width);
+
+// The name font tools show for the glyph of `character`: the Adobe Glyph List's for ASCII and
+// Latin-1 ("A", "space", "eacute"), "uniXXXX" for the rest.
+std::string GlyphName(char32_t character);
+
+// How an export is shaped: the name it carries, the width of its glyphs, and whether it holds
+// every code of the console font or only the font file's characters and the space.
+struct ExportForm {
+  std::string name;
+  int width = kNarrowWidth;
+  bool full = false;
+};
+
 // Bad input or a failed output: the message says which file and what is wrong. Exit code 1.
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;

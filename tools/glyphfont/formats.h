@@ -25,22 +25,23 @@ bool IsPsf(const std::vector<uint8_t>& bytes);
 // Failure also when the bytes do not begin as a PSF (IsPsf).
 Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
-// Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file.
-std::string BdfBytes(const ConsoleFont& font, const std::string& name);
+// Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file and a blank
+// space, the default character, by their codes; with `form.full` every code of the console font
+// by its Unicode character.
+std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
 bool IsBdf(const std::vector<uint8_t>& bytes);
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
-// OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, in a
-// cell of `cell_columns` (8, or 9 for the VGA's 9-dot cell) by 16 dots, each advance the cell's
-// width, 12 rows above the baseline and 4 below. `modified` is the design's time, in seconds
-// since 1970. UsageError when the name has more than 255 characters.
-// OTB: one bitmap strike of 16 pixels an em, for Pango, GTK and what else takes bitmap fonts only
-// this way.
-std::string OtbBytes(const ConsoleFont& font, const std::string& name, int cell_columns,
-                     int64_t modified);
+// OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, named
+// `form.name`, in a cell of `form.width` by 16 dots (CellRow), each advance the cell's width,
+// 12 rows above the baseline and 4 below; `form.full` changes nothing, they hold every code.
+// `modified` is the design's date, in seconds since 1970. UsageError when the name has more
+// than 255 characters.
+// OTB: one bitmap strike of 16 pixels an em, for Pango, GTK and what else takes bitmap fonts
+// only this way.
+std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
 // TTF: the dots as square outlines, exact at 16 pixels an em and its multiples.
-std::string TtfBytes(const ConsoleFont& font, const std::string& name, int cell_columns,
-                     int64_t modified);
+std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
 
 // Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else. Heights below 16 sit in
 // the middle of the 16-row cell. A `height` of 0 takes it from the size.
@@ -55,11 +56,13 @@ inline constexpr int kMinScale = 1;
 inline constexpr int kMaxScale = 16;
 inline constexpr int kDefaultScale = 4;
 inline constexpr size_t kMaxSampleLength = 255;
-// UsageError when the text makes the sheet higher than a PNG ReadPng takes.
-platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text);
+// `width` is that of a cell: kNarrowWidth or kNineDotWidth (CellRow). UsageError when the text
+// makes the sheet higher than a PNG ReadPng takes.
+platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text,
+                               int width);
 bool IsPng(const std::vector<uint8_t>& bytes);
 // The bytes of a whole PNG file. Its size is checked against that of a sheet, and its image
-// data against its size, before the picture is decoded.
+// data against its size, before the picture is decoded. A sheet of either width is read.
 Design ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path);
 
 // A C header (c_header.cpp): the 94 glyphs as an array of row bytes.

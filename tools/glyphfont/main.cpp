@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +25,9 @@ constexpr char kExportHelp[] =
     "  psf   PC Screen Font 2 for the Linux console (setfont): 256 glyphs of 8x16 and a\n"
     "        Unicode table for code page 437; codes 33-126 from FONT.SCR, 32 blank, the\n"
     "        others from the built-in VGA font. --psf1 writes version 1 instead.\n"
-    "  bdf   BDF 2.1 for X11 and font tools (bdftopcf, FontForge): the 94 characters.\n"
+    "  bdf   BDF 2.1 for X11's core fonts (bdftopcf, mkfontdir, xset +fp) and font tools:\n"
+    "        the 94 characters and a blank space, the default character; --full all 256\n"
+    "        codes of the console font by their Unicode characters.\n"
     "  f16   the raw 4,096 bytes of 256 x 16 row bytes, as the VGA holds them.\n"
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
@@ -32,7 +35,10 @@ constexpr char kExportHelp[] =
     "  otb   OpenType bitmap font for GTK, Pango and others that take no BDF: 256 glyphs of\n"
     "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"
     "  ttf   TrueType font for browsers and terminal emulators: the same glyphs, each dot a\n"
-    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples.\n";
+    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples.\n"
+    "--name NAME names the font in BDF, C, OTB and TTF (default: FONT.SCR's name). --width 9\n"
+    "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
+    "for C0h-DFh, the line-graphics codes, and is blank for the others.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -71,7 +77,43 @@ void ExpectFontFileName(const std::string& path) {
   }
 }
 
-// When the design was last changed: the time the OpenType fonts record, the same for the same file.
+// What each format of export can hold beyond its 8x16 glyphs.
+struct ExportFormat {
+  const char* extension;
+  bool nine_dots;  // --width 9
+  bool named;      // --name
+  bool full;       // --full; the others hold all 256 codes or only the 94 by their nature
+};
+
+constexpr ExportFormat kExportFormats[] = {
+    {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
+    {"png", true, false, false},  {"h", false, true, false},     {"otb", true, true, false},
+    {"ttf", true, true, false},
+};
+
+// "psf, bdf, f16, png or h", or of those that `takes` an option.
+std::string FormatList(bool ExportFormat::*takes = nullptr, const char* prefix = "") {
+  std::vector<std::string> names;
+  for (const ExportFormat& format : kExportFormats) {
+    if (takes == nullptr || format.*takes) names.push_back(prefix + std::string(format.extension));
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return list;
+}
+
+// UsageError when `option` is given for a format that cannot hold what it asks for.
+void ExpectFormatTakes(const ExportFormat& format, bool asked, bool ExportFormat::*takes,
+                       const std::string& option) {
+  if (asked && !(format.*takes)) {
+    throw UsageError(option + " is for " + FormatList(takes) + " output; " + format.extension +
+                     " cannot hold it");
+  }
+}
+
+// When the design was last changed: the date the OpenType fonts carry, the same for the same file.
 int64_t ModifiedTime(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
@@ -81,18 +123,25 @@ int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
   const std::string& out = arguments.positional[1];
-  std::string format = arguments.Has("format") ? Lower(arguments.options.at("format"))
-                                               : Extension(out);
-  if (format != "psf" && format != "bdf" && format != "f16" && format != "png" && format != "h" &&
-      format != "otb" && format != "ttf") {
+  std::string format_name = arguments.Has("format") ? Lower(arguments.options.at("format"))
+                                                    : Extension(out);
+  const ExportFormat* found = std::find_if(
+      std::begin(kExportFormats), std::end(kExportFormats),
+      [&format_name](const ExportFormat& format) { return format_name == format.extension; });
+  if (found == std::end(kExportFormats)) {
     throw UsageError(arguments.Has("format")
-                         ? "unknown format " + format + "; psf, bdf, f16, png, h, otb or ttf"
-                         : "cannot tell the format from the name " + out +
-                               "; end it in .psf, .bdf, .f16, .png, .h, .otb or .ttf, or give "
-                               "--format");
+                         ? "unknown format " + format_name + "; " + FormatList()
+                         : "cannot tell the format from the name " + out + "; end it in " +
+                               FormatList(nullptr, ".") + ", or give --format");
   }
-  if (arguments.Has("psf1") && format != "psf") throw UsageError("--psf1 is for PSF output");
-  if ((arguments.Has("scale") || arguments.Has("text")) && format != "png") {
+  const ExportFormat& format = *found;
+  const std::string& extension = format_name;
+  const ExportForm form = ExportFormOf(arguments, font_path);
+  ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
+  ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
+  ExpectFormatTakes(format, form.full, &ExportFormat::full, "--full");
+  if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
+  if ((arguments.Has("scale") || arguments.Has("text")) && extension != "png") {
     throw UsageError("--scale and --text are for PNG sheets");
   }
   int scale = kDefaultScale;
@@ -114,20 +163,20 @@ int Export(const Arguments& arguments) {
 
   const Design design = ReadFontFile(font_path);
   const ConsoleFont font = ConsoleFontOf(design);
-  if (format == "png") {
-    const platform::PngPicture sheet = DrawSheet(font, scale, text);
+  if (extension == "png") {
+    const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
     WriteOutput(out, {font_path}, [&sheet](const std::string& path, std::string& error) {
       return platform::WritePng(path, sheet.pixels.data(), sheet.width, sheet.height, error);
     });
     return 0;
   }
   std::string bytes;
-  if (format == "psf") bytes = arguments.Has("psf1") ? Psf1Bytes(font) : Psf2Bytes(font);
-  if (format == "bdf") bytes = BdfBytes(font, FontName(font_path));
-  if (format == "f16") bytes = RawBytes(font);
-  if (format == "h") bytes = CHeaderBytes(design, FontName(font_path));
-  if (format == "otb") bytes = OtbBytes(font, FontName(font_path), 8, ModifiedTime(font_path));
-  if (format == "ttf") bytes = TtfBytes(font, FontName(font_path), 8, ModifiedTime(font_path));
+  if (extension == "psf") bytes = arguments.Has("psf1") ? Psf1Bytes(font) : Psf2Bytes(font);
+  if (extension == "bdf") bytes = BdfBytes(font, form);
+  if (extension == "f16") bytes = RawBytes(font);
+  if (extension == "h") bytes = CHeaderBytes(design, form.name);
+  if (extension == "otb") bytes = OtbBytes(font, form, ModifiedTime(font_path));
+  if (extension == "ttf") bytes = TtfBytes(font, form, ModifiedTime(font_path));
   WriteOutput(out, {font_path}, bytes);
   return 0;
 }
@@ -214,8 +263,10 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"export", "FONT.SCR OUT [--format F] [--psf1] [--scale N] [--text TEXT]", kExportHelp,
-     {"format", "scale", "text"}, {"psf1"}, Export},
+    {"export",
+     "FONT.SCR OUT [--format F] [--name NAME] [--width 8|9] [--full] [--psf1] [--scale N] "
+     "[--text TEXT]",
+     kExportHelp, {"format", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
     {"import", "IN OUT.SCR [--format F]", kImportHelp, {"format"}, {}, Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},

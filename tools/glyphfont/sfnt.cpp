@@ -107,7 +107,7 @@ Table Cmap(const std::vector<Mapping>& map) {
 
 // The union of the glyphs' boxes; the cell where every glyph is blank.
 Box FontBox(const Face& face) {
-  Box all{0, -kDescentRows * kUnitsPerPixel, face.cell_columns * kUnitsPerPixel,
+  Box all{0, -kDescentRows * kUnitsPerPixel, face.form.width * kUnitsPerPixel,
           kAscentRows * kUnitsPerPixel, true};
   for (const Box& box : face.boxes) {
     if (box.empty) continue;
@@ -120,7 +120,7 @@ Box FontBox(const Face& face) {
   return all;
 }
 
-int Advance(const Face& face) { return face.cell_columns * kUnitsPerPixel; }
+int Advance(const Face& face) { return face.form.width * kUnitsPerPixel; }
 
 Table Head(const Face& face) {
   const Box box = FontBox(face);
@@ -188,8 +188,8 @@ Table Hmtx(const Face& face) {
 // The rows of ink above the baseline of a code's glyph: OS/2's x and cap heights.
 int InkHeight(const Face& face, int code) {
   for (int row = 0; row < kAscentRows; ++row) {
-    for (int column = 0; column < face.cell_columns; ++column) {
-      if (Dot(*face.font, code, row, column, face.cell_columns)) return kAscentRows - row;
+    for (int column = 0; column < face.form.width; ++column) {
+      if (Dot(*face.font, code, row, column, face.form.width)) return kAscentRows - row;
     }
   }
   return 0;
@@ -308,8 +308,8 @@ std::u32string PostScriptName(const std::u32string& family) {
 std::u32string Ascii(const std::string& text) { return std::u32string(text.begin(), text.end()); }
 
 Table Name(const Face& face) {
-  const std::u32string family = FamilyOf(face.name);
-  const std::u32string cell = Ascii(std::to_string(face.cell_columns) + "x" +
+  const std::u32string family = FamilyOf(face.form.name);
+  const std::u32string cell = Ascii(std::to_string(face.form.width) + "x" +
                                     std::to_string(kCellRows));
   const std::u32string names[] = {
       family,                                     // 1 family
@@ -345,23 +345,35 @@ Table Name(const Face& face) {
   return {"name", out.bytes + records.bytes + strings.bytes};
 }
 
+// Format 2: each glyph's name (GlyphName) as a string of the table's own, .notdef as the
+// standard name 0.
 Table Post() {
+  constexpr uint32_t kFirstOwnName = 258;  // after the standard Macintosh names
+  Writer names, indices;
+  indices.U16(kGlyphCount);
+  indices.U16(0);
+  for (int glyph = 1; glyph < kGlyphCount; ++glyph) {
+    const std::string name = GlyphName(platform::kCp437ToUnicode[glyph]);
+    indices.U16(kFirstOwnName + static_cast<uint32_t>(glyph - 1));
+    names.U8(static_cast<uint32_t>(name.size()));
+    names.bytes += name;
+  }
   Writer out;
-  out.U32(0x00030000);  // no glyph names
-  out.U32(0);           // italicAngle
+  out.U32(0x00020000);
+  out.U32(0);  // italicAngle
   // The underline's top edge on the cell's last row, a dot thick.
   out.I16(-(kDescentRows - 1) * kUnitsPerPixel);
   out.I16(kUnitsPerPixel);
   out.U32(1);  // isFixedPitch
   for (int memory = 0; memory < 4; ++memory) out.U32(0);
-  return {"post", out.bytes};
+  return {"post", out.bytes + indices.bytes + names.bytes};
 }
 
 }  // namespace
 
-bool Dot(const ConsoleFont& font, int glyph, int row, int column, int cell_columns) {
-  if (column >= kGlyphColumns || column >= cell_columns) return false;
-  return (font.glyphs[CodeOfGlyph(glyph)][row] & (0x80 >> column)) != 0;
+bool Dot(const ConsoleFont& font, int glyph, int row, int column, int width) {
+  const int code = CodeOfGlyph(glyph);
+  return (CellRow(code, font.glyphs[code][row], width) & (0x8000 >> column)) != 0;
 }
 
 void Writer::U16(uint32_t value) {
