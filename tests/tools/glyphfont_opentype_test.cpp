@@ -21,6 +21,7 @@ import io, logging, sys
 log = io.StringIO()
 logging.basicConfig(stream=log, level=logging.WARNING)
 from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables.O_S_2f_2 import intersectUnicodeRanges
 font = TTFont(sys.argv[1], checkChecksums=2)
 font.ensureDecompiled()
 head, hhea, os2, post, maxp = font['head'], font['hhea'], font['OS/2'], font['post'], font['maxp']
@@ -30,6 +31,7 @@ print('maxp', hex(maxp.tableVersion), maxp.numGlyphs)
 print('hhea', hhea.ascent, hhea.descent, hhea.lineGap)
 print('typo', os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap, os2.version)
 print('win', os2.usWinAscent, os2.usWinDescent)
+print('ranges', os2.getUnicodeRanges() == intersectUnicodeRanges(font.getBestCmap()))
 print('advances', ' '.join(sorted({str(a) for a, _ in font['hmtx'].metrics.values()})))
 print('fixed', post.isFixedPitch, os2.panose.bProportion, post.formatType)
 order = font.getGlyphOrder()
@@ -100,8 +102,8 @@ std::string ExpectedCell(const Glyphs& glyphs, int glyph, int width, int scale) 
     const uint8_t bits = rows[row / scale];
     for (int column = 0; column < width * scale; ++column) {
       const int dot = column / scale;
-      const bool set = dot < 8 ? (bits & (0x80 >> dot)) != 0
-                               : code >= 0xC0 && code <= 0xDF && (bits & 1) != 0;
+      const bool set =
+          dot < 8 ? (bits & (0x80 >> dot)) != 0 : code >= 0xC0 && code <= 0xDF && (bits & 1) != 0;
       cell += set ? '#' : '.';
     }
   }
@@ -205,7 +207,8 @@ TEST_F(GlyphfontOpenType, TheDirectoryIsSortedAndEveryTablePaddedAndSummed) {
     for (uint32_t table = 0; table < count; ++table) {
       const size_t entry = 12 + 16 * table;
       const std::string tag = font.substr(entry, 4);
-      const uint32_t offset = BigEndian(font, entry + 8, 4), length = BigEndian(font, entry + 12, 4);
+      const uint32_t offset = BigEndian(font, entry + 8, 4),
+                     length = BigEndian(font, entry + 12, 4);
       SCOPED_TRACE(tag);
       EXPECT_LT(last, tag);
       EXPECT_EQ(offset % 4, 0u);
@@ -253,15 +256,17 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
       return found == lines.end() ? std::string("(none)") : found->second;
     };
     EXPECT_EQ(value("log"), "''");
-    EXPECT_EQ(value("tables"), bitmap ? "EBDT EBLC GlyphOrder OS/2 cmap head hhea hmtx maxp name post"
-                                      : "GlyphOrder OS/2 cmap glyf head hhea hmtx loca maxp name "
-                                        "post prep");
+    EXPECT_EQ(value("tables"), bitmap
+                                   ? "EBDT EBLC GlyphOrder OS/2 cmap head hhea hmtx maxp name post"
+                                   : "GlyphOrder OS/2 cmap glyf head hhea hmtx loca maxp name "
+                                     "post prep");
     // 128 units a dot: the advance is the cell's width, ascent and descent its 16 rows.
     EXPECT_EQ(value("unitsPerEm"), "2048");
     EXPECT_EQ(value("advances"), std::to_string(128 * c.width));
     EXPECT_EQ(value("hhea"), "1536 -512 0");
     EXPECT_EQ(value("typo"), "1536 -512 0 4");
     EXPECT_EQ(value("win"), "1536 512");
+    EXPECT_EQ(value("ranges"), "True") << "the Unicode ranges of OS/2 are those the map reaches";
     EXPECT_EQ(value("maxp"), bitmap ? "0x5000 256" : "0x10000 256");
     EXPECT_EQ(value("fixed"), "1 9 2.0");
     EXPECT_EQ(value("glyph0"), ".notdef");
@@ -295,6 +300,7 @@ TEST_F(GlyphfontOpenType, NamesComeFromTheFileOrNameAndThePostScriptNameIsSafe) 
       EXPECT_NE(out.find("\nname 2 Regular\n"), std::string::npos);
       EXPECT_NE(out.find("\nname 4 " + name.family + "\n"), std::string::npos);
       EXPECT_NE(out.find("\nname 6 " + name.postscript + "\n"), std::string::npos);
+      EXPECT_NE(out.find("\nname 8 Glyphcraft\n"), std::string::npos);
     }
   }
   for (const char* file : {"long.otb", "long.ttf"}) {
@@ -312,9 +318,9 @@ TEST_F(GlyphfontOpenType, FontconfigIndexesTheFamilyAsMonospacedAndTheStrikeAt16
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.file + " " + std::to_string(c.width));
     Export(c, {"--name", "Glyph Test"});
-    const std::string out =
-        Output(fc_query, {"-f", "%{family}|%{style}|%{spacing}|%{pixelsize}|%{scalable}\n",
-                          dir_.File(c.file)});
+    const std::string out = Output(
+        fc_query,
+        {"-f", "%{family}|%{style}|%{spacing}|%{pixelsize}|%{scalable}\n", dir_.File(c.file)});
     EXPECT_EQ(out, c.file == "font.otb" ? "Glyph Test|Regular|100|16|False\n"
                                         : "Glyph Test|Regular|100||True\n");
   }

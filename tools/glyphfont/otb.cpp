@@ -19,20 +19,18 @@ constexpr uint32_t kIndexArrayBytes = 8;
 constexpr uint32_t kIndexSubtableBytes = 8 + 4 + 8;
 constexpr uint32_t kImagesAt = 4;  // after EBDT's version
 
-uint32_t ImageBytes(int width) {
-  return static_cast<uint32_t>((width * kCellRows + 7) / 8);
-}
+uint32_t ImageBytes(int width) { return static_cast<uint32_t>((width * kCellRows + 7) / 8); }
 
 // The strike's line metrics, the same across as down: the cell and its baseline.
 void LineMetrics(Writer& out, int width) {
   out.I8(sfnt::kAscentRows);
   out.I8(-sfnt::kDescentRows);
   out.U8(static_cast<uint32_t>(width));  // widthMax
-  out.I8(1);  // caretSlopeNumerator and Denominator: upright
+  out.I8(1);                             // caretSlopeNumerator and Denominator: upright
   out.I8(0);
-  out.I8(0);  // caretOffset
-  out.I8(0);  // minOriginSB
-  out.I8(0);  // minAdvanceSB
+  out.I8(0);                    // caretOffset
+  out.I8(0);                    // minOriginSB
+  out.I8(0);                    // minAdvanceSB
   out.I8(sfnt::kAscentRows);    // maxBeforeBL
   out.I8(-sfnt::kDescentRows);  // minAfterBL
   out.I8(0);
@@ -104,9 +102,8 @@ sfnt::Table Maxp() {
 std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified) {
   const int width = form.width;
   sfnt::Face face{.font = &font, .form = form, .modified = modified};
-  face.boxes.fill({0, -sfnt::kDescentRows * sfnt::kUnitsPerPixel,
-                   width * sfnt::kUnitsPerPixel, sfnt::kAscentRows * sfnt::kUnitsPerPixel,
-                   false});
+  face.boxes.fill({0, -sfnt::kDescentRows * sfnt::kUnitsPerPixel, width * sfnt::kUnitsPerPixel,
+                   sfnt::kAscentRows * sfnt::kUnitsPerPixel, false});
   return sfnt::FontBytes(face, {Eblc(width), Ebdt(font, width), Maxp()});
 }
 

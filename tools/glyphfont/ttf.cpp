@@ -95,8 +95,7 @@ Outline OutlineOf(const std::vector<Rectangle>& rectangles) {
     box.x_max = std::max(box.x_max, point.x);
     box.y_max = std::max(box.y_max, point.y);
   }
-  constexpr uint8_t kOnCurve = 0x01, kXShort = 0x02, kYShort = 0x04, kXSame = 0x10,
-                    kYSame = 0x20;
+  constexpr uint8_t kOnCurve = 0x01, kXShort = 0x02, kYShort = 0x04, kXSame = 0x10, kYSame = 0x20;
   Writer flags, xs, ys;
   Point last{0, 0};
   for (const Point& point : points) {
@@ -166,8 +165,10 @@ std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t mo
   }
   loca.U32(static_cast<uint32_t>(glyf.size()));
   const std::string control_program(std::begin(kControlProgram), std::end(kControlProgram));
-  return sfnt::FontBytes(face, {{"glyf", glyf.bytes}, {"loca", loca.bytes},
-                                Maxp(max_points, max_contours), {"prep", control_program}});
+  return sfnt::FontBytes(face, {{"glyf", glyf.bytes},
+                                {"loca", loca.bytes},
+                                Maxp(max_points, max_contours),
+                                {"prep", control_program}});
 }
 
 }  // namespace glyphfont
