@@ -2,6 +2,7 @@
 // the font indexed by fontconfig and drawn by FreeType, dot for dot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -40,6 +41,24 @@ for platform, encoding in ((0, 3), (3, 1)):
     pairs = sorted((c, font.getGlyphID(n)) for c, n in table.cmap.items())
     print('cmap', platform, encoding, ' '.join('%X:%d' % pair for pair in pairs))
 print('glyph0', order[0])
+# Outlines: a contour's area by the shoelace formula is negative when it runs clockwise, as
+# TrueType's outer contours do; contours that neither overlap nor leave holes add up to the
+# glyph's dots, 128 x 128 units each.
+if 'glyf' in font:
+    counter_clockwise, dots = 0, []
+    for name in order:
+        coordinates, ends, _ = font['glyf'][name].getCoordinates(font['glyf'])
+        start, total = 0, 0
+        for end in ends:
+            points = list(coordinates[start:end + 1])
+            area = sum(x0 * y1 - x1 * y0
+                       for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1])) / 2
+            counter_clockwise += area > 0
+            total -= area
+            start = end + 1
+        dots.append('%g' % (total / 128 / 128))
+    print('counterClockwise', counter_clockwise)
+    print('dots', ' '.join(dots))
 for record in font['name'].names:
     print('name', record.nameID, record.toUnicode())
 print('log', repr(log.getvalue()))
@@ -270,6 +289,15 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
     EXPECT_EQ(value("maxp"), bitmap ? "0x5000 256" : "0x10000 256");
     EXPECT_EQ(value("fixed"), "1 9 2.0");
     EXPECT_EQ(value("glyph0"), ".notdef");
+    if (!bitmap) {
+      EXPECT_EQ(value("counterClockwise"), "0");
+      std::string dots;
+      for (int glyph = 0; glyph < 256; ++glyph) {
+        const std::string cell = ExpectedCell(glyphs_, glyph, c.width, 1);
+        dots += (glyph == 0 ? "" : " ") + std::to_string(std::count(cell.begin(), cell.end(), '#'));
+      }
+      EXPECT_EQ(value("dots"), dots);
+    }
     auto maps = lines.equal_range("cmap");
     ASSERT_EQ(std::distance(maps.first, maps.second), 2);
     EXPECT_EQ(maps.first->second, "0 3 " + cmap);
