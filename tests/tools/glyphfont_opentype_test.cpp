@@ -1,6 +1,7 @@
 // glyphfont export to OTB and TTF: the file's structure read here, its tables read by fontTools,
 // the font indexed by fontconfig and drawn by FreeType, dot for dot.
 #include <gtest/gtest.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <map>
@@ -28,6 +29,7 @@ font.ensureDecompiled()
 head, hhea, os2, post, maxp = font['head'], font['hhea'], font['OS/2'], font['post'], font['maxp']
 print('tables', ' '.join(sorted(font.keys())))
 print('unitsPerEm', head.unitsPerEm)
+print('dates', head.created, head.modified)
 print('maxp', hex(maxp.tableVersion), maxp.numGlyphs)
 print('hhea', hhea.ascent, hhea.descent, hhea.lineGap)
 print('typo', os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap, os2.version)
@@ -159,6 +161,10 @@ std::multimap<std::string, std::string> KeyedLines(const std::string& text) {
   return lines;
 }
 
+// The design's date, 1 January 2000: the fonts carry it, in seconds since 1904.
+constexpr time_t kDesignTime = 946684800;
+constexpr int64_t kSeconds1904To1970 = 2082844800;
+
 struct Case {
   std::string file;
   int width;
@@ -167,7 +173,11 @@ const Case kCases[] = {{"font.otb", 8}, {"font.otb", 9}, {"font.ttf", 8}, {"font
 
 class GlyphfontOpenType : public testing::Test {
  protected:
-  void SetUp() override { WriteFile(dir_.File("design.scr"), FontFile(glyphs_, 1)); }
+  void SetUp() override {
+    WriteFile(dir_.File("design.scr"), FontFile(glyphs_, 1));
+    const utimbuf times{kDesignTime, kDesignTime};
+    ASSERT_EQ(utime(dir_.File("design.scr").c_str(), &times), 0);
+  }
 
   void Export(const Case& c, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"export", "design.scr", c.file, "--width",
@@ -281,6 +291,8 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
                                      "post prep");
     // 128 units a dot: the advance is the cell's width, ascent and descent its 16 rows.
     EXPECT_EQ(value("unitsPerEm"), "2048");
+    const std::string date = std::to_string(kDesignTime + kSeconds1904To1970);
+    EXPECT_EQ(value("dates"), date + " " + date);
     EXPECT_EQ(value("advances"), std::to_string(128 * c.width));
     EXPECT_EQ(value("hhea"), "1536 -512 0");
     EXPECT_EQ(value("typo"), "1536 -512 0 4");
