@@ -99,6 +99,8 @@ TEST(Glyphfont, WrongCallsEndWithExitCode2AndTheUsage) {
       {{"export", "font.scr", "a.png", "--name", "x"}, "--name is for bdf, h, otb or ttf output"},
       {{"export", "font.scr", "a.bdf", "--name="}, "--name takes a name that is not empty"},
       {{"export", "font.scr", "a.psf", "--full"}, "--full is for bdf output"},
+      {{"export", "font.scr", "a.ttf", "--full"}, "ttf always holds all 256 codes"},
+      {{"export", "font.scr", "a.h", "--full"}, "h holds the 94 of the font file"},
       {{"export", "font.scr", "a.psf", "--colour"}, "unknown option --colour"},
       {{"export", "font.scr", "font.scr", "--format", "psf"}, "is the input file"},
       {{"import", "font.scr"}, "expected IN and OUT.SCR"},

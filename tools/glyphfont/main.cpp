@@ -138,7 +138,13 @@ int Export(const Arguments& arguments) {
   const ExportForm form = ExportFormOf(arguments, font_path);
   ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
   ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
-  ExpectFormatTakes(format, form.full, &ExportFormat::full, "--full");
+  if (form.full && !format.full) {
+    // The other formats hold what they hold whatever is asked: say which, not that it is missing.
+    const bool whole = extension == "psf" || extension == "f16" || extension == "otb" ||
+                       extension == "ttf";
+    throw UsageError("--full is for bdf output; " + extension +
+                     (whole ? " always holds all 256 codes" : " holds the 94 of the font file"));
+  }
   if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
   if ((arguments.Has("scale") || arguments.Has("text")) && extension != "png") {
     throw UsageError("--scale and --text are for PNG sheets");
