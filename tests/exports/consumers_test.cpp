@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -163,6 +164,10 @@ struct DrawCase {
   Export font;
   const char* text;
 };
+
+void PrintTo(const DrawCase& c, std::ostream* out) {
+  *out << c.client->name << " with " << ExportName(c.font);
+}
 
 std::string CaseName(const testing::TestParamInfo<DrawCase>& info) {
   std::string name = std::string(info.param.client->name) + "_" + ExportName(info.param.font);

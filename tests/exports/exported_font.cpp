@@ -16,6 +16,8 @@ std::string ExportName(const Export& font) {
          (font.full ? "_full" : "");
 }
 
+void PrintTo(const Export& font, std::ostream* out) { *out << ExportName(font); }
+
 ExportedFont ExportFont(const glyphfont_test::TempDir& dir, const Export& font) {
   const std::string design = dir.File(std::string(kFamily) + ".SCR");
   if (!test_support::FileExists(design)) WriteFile(design, glyphfont_test::FontFile(TestDesign()));

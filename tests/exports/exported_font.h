@@ -1,6 +1,7 @@
 #pragma once
 // The test design exported by build/glyphfont into a temporary folder, and the other programs that
 // the tests run on the result.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Export {
 
 // The format and its options as a word for test names: "bdf_9dot_full".
 std::string ExportName(const Export& font);
+// How a test's parameter shows in its name and messages.
+void PrintTo(const Export& font, std::ostream* out);
 
 struct ExportedFont {
   std::string path;      // empty when the export failed

@@ -19,6 +19,8 @@ struct QueryCase {
   const char* properties;  // what fc-query must say of the font, besides its family
 };
 
+void PrintTo(const QueryCase& c, std::ostream* out) { PrintTo(c.font, out); }
+
 class FontconfigReads : public testing::TestWithParam<QueryCase> {};
 
 TEST_P(FontconfigReads, TheFamilyAsMonospaced) {
