@@ -76,7 +76,7 @@ TEST(Glyphfont, WrongCallsEndWithExitCode2AndTheUsage) {
       {{"export", "font.scr"}, "expected FONT.SCR and OUT"},
       {{"export", "font.scr", "a.psf", "b.psf"}, "expected FONT.SCR and OUT"},
       {{"export", "font.scr", "font.txt"}, "cannot tell the format"},
-      {{"export", "font.scr", "a.out", "--format", "ttf"}, "unknown format ttf"},
+      {{"export", "font.scr", "a.out", "--format", "woff"}, "unknown format woff"},
       {{"export", "font.scr", "a.bdf", "--psf1"}, "--psf1 is for PSF output"},
       {{"export", "font.scr", "a.psf", "--scale", "2"}, "--scale and --text are for PNG"},
       {{"export", "font.scr", "a.png", "--scale", "0"}, "--scale takes a whole number"},

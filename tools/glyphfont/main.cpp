@@ -1,6 +1,7 @@
 // glyphfont: takes Glyphcraft's font files out to the formats other programs use (the Linux
 // console, X11, emulators, sprite sheets) and brings fonts from them in.
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,9 +32,13 @@ constexpr char kExportHelp[] =
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
     "  h     a C array of the 94 x 16 row bytes.\n"
-    "--name NAME names the font in BDF and C (default: FONT.SCR's name). --width 9 makes\n"
-    "BDF and PNG glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh,\n"
-    "the line-graphics codes, and is blank for the others.\n";
+    "  otb   OpenType bitmap font for GTK, Pango and others that take no BDF: 256 glyphs of\n"
+    "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"
+    "  ttf   TrueType font for browsers and terminal emulators: the same glyphs, each dot a\n"
+    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples.\n"
+    "--name NAME names the font in BDF, C, OTB and TTF (default: FONT.SCR's name). --width 9\n"
+    "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
+    "for C0h-DFh, the line-graphics codes, and is blank for the others.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -63,7 +68,8 @@ void PrintWarnings(const std::string& path, const Warnings& warnings) {
 void ExpectFontFileName(const std::string& path) {
   std::string extension = Extension(path);
   bool other_format = extension == "psf" || extension == "bdf" || extension == "png" ||
-                      extension == "h" || extension == "gz" || RawHeightOfName(path) > 0;
+                      extension == "h" || extension == "otb" || extension == "ttf" ||
+                      extension == "gz" || RawHeightOfName(path) > 0;
   if (other_format) {
     throw UsageError(path + " names a ." + extension +
                      " file, but this writes a font file (.SCR); to convert to ." + extension +
@@ -81,10 +87,11 @@ struct ExportFormat {
 
 constexpr ExportFormat kExportFormats[] = {
     {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
-    {"png", true, false, false},  {"h", false, true, false},
+    {"png", true, false, false},  {"h", false, true, false},     {"otb", true, true, false},
+    {"ttf", true, true, false},
 };
 
-// "psf, bdf, f16, png or h", or of those that `takes` an option.
+// "psf, bdf, f16, png, h, otb or ttf", or of those that `takes` an option.
 std::string FormatList(bool ExportFormat::*takes = nullptr, const char* prefix = "") {
   std::vector<std::string> names;
   for (const ExportFormat& format : kExportFormats) {
@@ -104,6 +111,12 @@ void ExpectFormatTakes(const ExportFormat& format, bool asked, bool ExportFormat
     throw UsageError(option + " is for " + FormatList(takes) + " output; " + format.extension +
                      " cannot hold it");
   }
+}
+
+// When the design was last changed: the time the OpenType fonts record, the same for the same file.
+int64_t ModifiedTime(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
 }
 
 int Export(const Arguments& arguments) {
@@ -162,6 +175,8 @@ int Export(const Arguments& arguments) {
   if (extension == "bdf") bytes = BdfBytes(font, form);
   if (extension == "f16") bytes = RawBytes(font);
   if (extension == "h") bytes = CHeaderBytes(design, form.name);
+  if (extension == "otb") bytes = OtbBytes(font, form.name, form.width, ModifiedTime(font_path));
+  if (extension == "ttf") bytes = TtfBytes(font, form.name, form.width, ModifiedTime(font_path));
   WriteOutput(out, {font_path}, bytes);
   return 0;
 }
