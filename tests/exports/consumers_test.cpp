@@ -110,6 +110,7 @@ Drawing XtermXft(const TempDir& dir, const std::string& font, const std::string&
                       PrivateFontconfig(dir, font), "", text, shows_text);
 }
 
+// hb-view draws outlines only, so it takes the TTF; the OTB's bitmaps are drawn by Pango and Xft.
 Drawing HbView(const TempDir& dir, const std::string& font, const std::string& text,
                const ShowsText&) {
   const std::string png = dir.File("hb-view.png");
@@ -195,8 +196,10 @@ TEST_P(ConsumerDraws, TheGlyphsPixelForPixel) {
         return Differences(InkOf(picture), expected, c.text, c.font.cell_width).empty();
       });
   ASSERT_EQ(drawing.failure, "");
-  EXPECT_EQ(Differences(InkOf(drawing.picture), expected, c.text, c.font.cell_width), "")
-      << c.client->name << " drawing \"" << c.text << "\" with the exported ." << c.font.format;
+  const std::string differences =
+      Differences(InkOf(drawing.picture), expected, c.text, c.font.cell_width);
+  EXPECT_TRUE(differences.empty())
+      << differences << c.client->name << " drawing \"" << c.text << "\" with the exported ." << c.font.format;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,11 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{&kXtermCore, {"bdf", 9, true}, kLinesToo},
                     DrawCase{&kXtermXft, {"ttf"}, kLinesToo},
                     DrawCase{&kXtermXft, {"otb"}, kLinesToo},
-                    DrawCase{&kHbView, {"otb"}, kLinesToo},
-                    DrawCase{&kHbView, {"otb", 9}, kLinesToo},
                     DrawCase{&kHbView, {"ttf"}, kLinesToo},
                     DrawCase{&kHbView, {"ttf", 9}, kLinesToo},
                     DrawCase{&kPangoView, {"otb"}, kLinesToo},
+                    DrawCase{&kPangoView, {"otb", 9}, kLinesToo},
                     DrawCase{&kPangoView, {"ttf"}, kLinesToo},
                     DrawCase{&kChromium, {"ttf"}, kLinesToo},
                     DrawCase{&kChromium, {"ttf", 9}, kLinesToo}),

@@ -2,6 +2,9 @@
 // FreeType), fontTools, and the console's bdf2psf.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/exports/drawn_text.h"
@@ -60,7 +63,46 @@ TEST_P(FontToolsReads, EveryTable) {
 INSTANTIATE_TEST_SUITE_P(Exports, FontToolsReads,
                          testing::Values(Export{"otb"}, Export{"ttf"}),
                          [](const testing::TestParamInfo<Export>& info) {
-                           return std::string(info.param.format);
+                           return ExportName(info.param);
+                         });
+
+class HarfBuzzShapes : public testing::TestWithParam<Export> {};
+
+// Each character to a glyph of its own, none to the missing glyph (0), every advance the cell's
+// width at 16 pixels an em: "[84+8|104+8|...]".
+TEST_P(HarfBuzzShapes, EachCharacterToAGlyphInItsCell) {
+  if (FindProgram("hb-shape").empty()) GTEST_SKIP() << "hb-shape is not installed";
+  TempDir dir;
+  const ExportedFont exported = ExportFont(dir, GetParam());
+  if (!exported.cannot.empty()) GTEST_SKIP() << exported.cannot;
+  ASSERT_NE(exported.path, "");
+  const std::string text = "The quick ┌─┐│└┘ fox";
+  const ProcessResult shape = RunProgram(
+      dir, "hb-shape",
+      {"--font-size=16", "--no-glyph-names", "--no-clusters", exported.path, text});
+  ASSERT_EQ(shape.exit_code, 0) << Describe(shape);
+  std::istringstream entries(shape.out.substr(1, shape.out.find(']') - 1));
+  std::map<int, std::string> glyph_of_code;
+  std::set<std::string> glyphs;
+  std::string entry;
+  for (int code : Cp437Codes(text)) {
+    ASSERT_TRUE(std::getline(entries, entry, '|')) << shape.out;
+    const std::string glyph = entry.substr(0, entry.find('+'));
+    EXPECT_NE(glyph, "0") << "code " << code << " has no glyph: " << shape.out;
+    EXPECT_EQ(entry.substr(entry.find('+') + 1), std::to_string(GetParam().cell_width))
+        << shape.out;
+    if (glyph_of_code.emplace(code, glyph).second) glyphs.insert(glyph);
+    EXPECT_EQ(glyph_of_code[code], glyph) << shape.out;
+  }
+  EXPECT_EQ(glyphs.size(), glyph_of_code.size()) << "codes share glyphs: " << shape.out;
+  EXPECT_FALSE(std::getline(entries, entry, '|')) << shape.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, HarfBuzzShapes,
+                         testing::Values(Export{"otb"}, Export{"otb", 9}, Export{"ttf"},
+                                         Export{"ttf", 9}),
+                         [](const testing::TestParamInfo<Export>& info) {
+                           return ExportName(info.param);
                          });
 
 // The console font made from our BDF holds our glyphs, the space among them, without a word
