@@ -58,8 +58,13 @@ Drawing XtermDrawing(const TempDir& dir, std::vector<std::string> xterm_args,
   // The client's connection keeps the server from resetting the font path when the others end.
   window_test::XClient client(server.display());
   if (!client.connected()) return {{}, "cannot connect to Xvfb"};
+  const window_test::Settings display = {{"DISPLAY", server.display()}};
+  // Xft's points to pixels as on most desktops: 12 points are 16 pixels.
+  WriteFile(dir.File("resources"), "Xft.dpi: 96\n");
+  if (window_test::RunToEnd("xrdb", {"-nocpp", "-merge", dir.File("resources")}, display) != 0) {
+    return {{}, "xrdb -merge failed"};
+  }
   if (!font_folder.empty()) {
-    const window_test::Settings display = {{"DISPLAY", server.display()}};
     if (window_test::RunToEnd("xset", {"+fp", font_folder}, display) != 0 ||
         window_test::RunToEnd("xset", {"fp", "rehash"}, display) != 0) {
       return {{}, "xset +fp " + font_folder + " failed"};
@@ -106,8 +111,8 @@ Drawing XtermCore(const TempDir& dir, const std::string& font, const std::string
 
 Drawing XtermXft(const TempDir& dir, const std::string& font, const std::string& text,
                  const ShowsText& shows_text) {
-  return XtermDrawing(dir, {"-fa", std::string(kFamily) + ":pixelsize=16"},
-                      PrivateFontconfig(dir, font), "", text, shows_text);
+  return XtermDrawing(dir, {"-fa", kFamily, "-fs", "12"}, PrivateFontconfig(dir, font), "", text,
+                      shows_text);
 }
 
 // hb-view draws outlines only, so it takes the TTF; the OTB's bitmaps are drawn by Pango and Xft.
@@ -153,9 +158,9 @@ struct Client {
   Drawing (*draw)(const TempDir&, const std::string&, const std::string&, const ShowsText&);
 };
 
-const Client kXtermCore = {"xterm core font", {"xterm", "xset", "Xvfb", "bdftopcf", "mkfontdir"},
-                           XtermCore};
-const Client kXtermXft = {"xterm Xft", {"xterm", "Xvfb", "fc-cache"}, XtermXft};
+const Client kXtermCore = {
+    "xterm core font", {"xterm", "xset", "xrdb", "Xvfb", "bdftopcf", "mkfontdir"}, XtermCore};
+const Client kXtermXft = {"xterm Xft", {"xterm", "xrdb", "Xvfb", "fc-cache"}, XtermXft};
 const Client kHbView = {"hb-view", {"hb-view"}, HbView};
 const Client kPangoView = {"pango-view", {"pango-view", "fc-cache", "fc-match"}, PangoView};
 const Client kChromium = {"Chromium", {"chromium", "fc-cache"}, Chromium};
@@ -199,7 +204,8 @@ TEST_P(ConsumerDraws, TheGlyphsPixelForPixel) {
   const std::string differences =
       Differences(InkOf(drawing.picture), expected, c.text, c.font.cell_width);
   EXPECT_TRUE(differences.empty())
-      << differences << c.client->name << " drawing \"" << c.text << "\" with the exported ." << c.font.format;
+      << differences << c.client->name << " drawing \"" << c.text << "\" with the exported ."
+      << c.font.format;
 }
 
 INSTANTIATE_TEST_SUITE_P(

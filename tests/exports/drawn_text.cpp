@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -125,7 +126,8 @@ Ink InkOf(const window_test::Picture& picture) {
   ink.height = picture.height;
   ink.set.reserve(picture.pixels.size());
   for (uint32_t pixel : picture.pixels) {
-    ink.set.push_back(largest > 0 && 2 * std::abs(Brightness(pixel) - background_brightness) > largest);
+    const int difference = std::abs(Brightness(pixel) - background_brightness);
+    ink.set.push_back(largest > 0 && 2 * difference > largest);
   }
   return ink;
 }
@@ -177,8 +179,11 @@ std::string Differences(const Ink& drawn, const Ink& expected, const std::string
   if (stray > 0) report += std::to_string(stray) + " inked pixels outside the text's cells\n";
   if (report.empty()) return report;
 
-  const int width = std::max(expected.width, drawn_box.right - drawn_box.left + 1 + expected_box.left);
-  const int height = std::max(expected.height, drawn_box.bottom - drawn_box.top + 1 + expected_box.top);
+  // Wide and high enough for all the drawn ink, placed as the expected ink is.
+  const int width =
+      std::max(expected.width, expected_box.left + drawn_box.right - drawn_box.left + 1);
+  const int height =
+      std::max(expected.height, expected_box.top + drawn_box.bottom - drawn_box.top + 1);
   return report + "expected:\n" + Art(expected, 0, 0, width, height) + "drawn:\n" +
          Art(drawn, dx, dy, width, height);
 }
