@@ -191,10 +191,8 @@ TEST_P(ConsumerDraws, TheGlyphsPixelForPixel) {
     if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
   }
   TempDir dir;
-  const ExportedFont exported = ExportFont(dir, c.font);
-  if (!exported.cannot.empty()) GTEST_SKIP() << exported.cannot;
-  ASSERT_NE(exported.path, "");
-  const std::string& font = exported.path;
+  const std::string font = ExportFont(dir, c.font);
+  ASSERT_NE(font, "");
   const Ink expected = ExpectedInk(c.text, c.font.cell_width);
   const Drawing drawing =
       c.client->draw(dir, font, c.text, [&](const window_test::Picture& picture) {

@@ -18,7 +18,7 @@ std::string ExportName(const Export& font) {
 
 void PrintTo(const Export& font, std::ostream* out) { *out << ExportName(font); }
 
-ExportedFont ExportFont(const glyphfont_test::TempDir& dir, const Export& font) {
+std::string ExportFont(const glyphfont_test::TempDir& dir, const Export& font) {
   const std::string design = dir.File(std::string(kFamily) + ".SCR");
   if (!test_support::FileExists(design)) WriteFile(design, glyphfont_test::FontFile(TestDesign()));
   const std::string out = dir.File("glyphtest." + std::string(font.format));
@@ -26,11 +26,8 @@ ExportedFont ExportFont(const glyphfont_test::TempDir& dir, const Export& font) 
   if (font.cell_width == 9) args.insert(args.end(), {"--width", "9"});
   if (font.full) args.push_back("--full");
   const ProcessResult result = glyphfont_test::Glyphfont(dir, args);
-  if (result.exit_code != 0 && result.err.find("cannot tell the format") != std::string::npos) {
-    return {"", std::string("glyphfont cannot export ") + font.format + " yet"};
-  }
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  return {result.exit_code == 0 ? out : "", ""};
+  return result.exit_code == 0 ? out : "";
 }
 
 ProcessResult RunProgram(const glyphfont_test::TempDir& dir, const std::string& program,

@@ -24,13 +24,9 @@ std::string ExportName(const Export& font);
 // How a test's parameter shows in its name and messages.
 void PrintTo(const Export& font, std::ostream* out);
 
-struct ExportedFont {
-  std::string path;      // empty when the export failed
-  std::string cannot;    // why glyphfont cannot export this yet, for a skip
-};
-// The test design exported as `font` in `dir`; a failed export is a test failure, except where
-// glyphfont does not know the format yet.
-ExportedFont ExportFont(const glyphfont_test::TempDir& dir, const Export& font);
+// The path of the test design exported as `font` in `dir`; empty, with a test failure, when the
+// export failed.
+std::string ExportFont(const glyphfont_test::TempDir& dir, const Export& font);
 
 // The program found on PATH run to its end in `dir`, with `settings` added to its environment.
 test_support::ProcessResult RunProgram(const glyphfont_test::TempDir& dir,

@@ -29,11 +29,10 @@ class FontconfigReads : public testing::TestWithParam<QueryCase> {};
 TEST_P(FontconfigReads, TheFamilyAsMonospaced) {
   if (FindProgram("fc-query").empty()) GTEST_SKIP() << "fc-query is not installed";
   TempDir dir;
-  const ExportedFont exported = ExportFont(dir, GetParam().font);
-  if (!exported.cannot.empty()) GTEST_SKIP() << exported.cannot;
-  ASSERT_NE(exported.path, "");
+  const std::string font = ExportFont(dir, GetParam().font);
+  ASSERT_NE(font, "");
   const ProcessResult query = RunProgram(
-      dir, "fc-query", {"-f", "%{family}|%{spacing}|%{pixelsize}|%{outline}\n", exported.path});
+      dir, "fc-query", {"-f", "%{family}|%{spacing}|%{pixelsize}|%{outline}\n", font});
   ASSERT_EQ(query.exit_code, 0) << Describe(query);
   EXPECT_EQ(query.out, std::string(kFamily) + "|" + GetParam().properties + "\n") << query.err;
 }
@@ -51,11 +50,10 @@ class FontToolsReads : public testing::TestWithParam<Export> {};
 TEST_P(FontToolsReads, EveryTable) {
   if (FindProgram("ttx").empty()) GTEST_SKIP() << "fontTools' ttx is not installed";
   TempDir dir;
-  const ExportedFont exported = ExportFont(dir, GetParam());
-  if (!exported.cannot.empty()) GTEST_SKIP() << exported.cannot;
-  ASSERT_NE(exported.path, "");
+  const std::string font = ExportFont(dir, GetParam());
+  ASSERT_NE(font, "");
   const ProcessResult dump =
-      RunProgram(dir, "ttx", {"-q", "-o", dir.File("font.ttx"), exported.path});
+      RunProgram(dir, "ttx", {"-q", "-o", dir.File("font.ttx"), font});
   EXPECT_EQ(dump.exit_code, 0) << Describe(dump);
   EXPECT_EQ(dump.err, "");
 }
@@ -73,13 +71,12 @@ class HarfBuzzShapes : public testing::TestWithParam<Export> {};
 TEST_P(HarfBuzzShapes, EachCharacterToAGlyphInItsCell) {
   if (FindProgram("hb-shape").empty()) GTEST_SKIP() << "hb-shape is not installed";
   TempDir dir;
-  const ExportedFont exported = ExportFont(dir, GetParam());
-  if (!exported.cannot.empty()) GTEST_SKIP() << exported.cannot;
-  ASSERT_NE(exported.path, "");
+  const std::string font = ExportFont(dir, GetParam());
+  ASSERT_NE(font, "");
   const std::string text = "The quick ┌─┐│└┘ fox";
   const ProcessResult shape = RunProgram(
       dir, "hb-shape",
-      {"--font-size=16", "--no-glyph-names", "--no-clusters", exported.path, text});
+      {"--font-size=16", "--no-glyph-names", "--no-clusters", font, text});
   ASSERT_EQ(shape.exit_code, 0) << Describe(shape);
   std::istringstream entries(shape.out.substr(1, shape.out.find(']') - 1));
   std::map<int, std::string> glyph_of_code;
@@ -111,10 +108,10 @@ TEST(Bdf2psf, MakesTheConsoleFontWithoutWarnings) {
   const std::string tables = "/usr/share/bdf2psf/";
   if (FindProgram("bdf2psf").empty()) GTEST_SKIP() << "bdf2psf is not installed";
   TempDir dir;
-  const ExportedFont exported = ExportFont(dir, {"bdf"});
-  ASSERT_NE(exported.path, "");
+  const std::string font = ExportFont(dir, {"bdf"});
+  ASSERT_NE(font, "");
   const ProcessResult psf =
-      RunProgram(dir, "bdf2psf", {exported.path, tables + "standard.equivalents",
+      RunProgram(dir, "bdf2psf", {font, tables + "standard.equivalents",
                                   tables + "ascii.set", "256", dir.File("console.psf")});
   ASSERT_EQ(psf.exit_code, 0) << Describe(psf);
   EXPECT_EQ(psf.err, "");
