@@ -32,17 +32,16 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
 bool IsBdf(const std::vector<uint8_t>& bytes);
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings);
 
-// OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, in a
-// cell of `cell_columns` (8, or 9 for the VGA's 9-dot cell) by 16 dots, each advance the cell's
-// width, 12 rows above the baseline and 4 below. `modified` is the design's time, in seconds
-// since 1970. UsageError when the name has more than 255 characters.
-// OTB: one bitmap strike of 16 pixels an em, for Pango, GTK and what else takes bitmap fonts only
-// this way.
-std::string OtbBytes(const ConsoleFont& font, const std::string& name, int cell_columns,
-                     int64_t modified);
+// OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, named
+// `form.name`, in a cell of `form.width` by 16 dots (CellRow), each advance the cell's width,
+// 12 rows above the baseline and 4 below; `form.full` changes nothing, they hold every code.
+// `modified` is the design's date, in seconds since 1970. UsageError when the name has more
+// than 255 characters.
+// OTB: one bitmap strike of 16 pixels an em, for Pango, GTK and what else takes bitmap fonts
+// only this way.
+std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
 // TTF: the dots as square outlines, exact at 16 pixels an em and its multiples.
-std::string TtfBytes(const ConsoleFont& font, const std::string& name, int cell_columns,
-                     int64_t modified);
+std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
 
 // Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else. Heights below 16 sit in
 // the middle of the 16-row cell. A `height` of 0 takes it from the size.

@@ -91,7 +91,7 @@ constexpr ExportFormat kExportFormats[] = {
     {"ttf", true, true, false},
 };
 
-// "psf, bdf, f16, png, h, otb or ttf", or of those that `takes` an option.
+// "psf, bdf, f16, png or h", or of those that `takes` an option.
 std::string FormatList(bool ExportFormat::*takes = nullptr, const char* prefix = "") {
   std::vector<std::string> names;
   for (const ExportFormat& format : kExportFormats) {
@@ -113,7 +113,7 @@ void ExpectFormatTakes(const ExportFormat& format, bool asked, bool ExportFormat
   }
 }
 
-// When the design was last changed: the time the OpenType fonts record, the same for the same file.
+// When the design was last changed: the date the OpenType fonts carry, the same for the same file.
 int64_t ModifiedTime(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
@@ -175,8 +175,8 @@ int Export(const Arguments& arguments) {
   if (extension == "bdf") bytes = BdfBytes(font, form);
   if (extension == "f16") bytes = RawBytes(font);
   if (extension == "h") bytes = CHeaderBytes(design, form.name);
-  if (extension == "otb") bytes = OtbBytes(font, form.name, form.width, ModifiedTime(font_path));
-  if (extension == "ttf") bytes = TtfBytes(font, form.name, form.width, ModifiedTime(font_path));
+  if (extension == "otb") bytes = OtbBytes(font, form, ModifiedTime(font_path));
+  if (extension == "ttf") bytes = TtfBytes(font, form, ModifiedTime(font_path));
   WriteOutput(out, {font_path}, bytes);
   return 0;
 }

@@ -19,27 +19,25 @@ constexpr uint32_t kIndexArrayBytes = 8;
 constexpr uint32_t kIndexSubtableBytes = 8 + 4 + 8;
 constexpr uint32_t kImagesAt = 4;  // after EBDT's version
 
-uint32_t ImageBytes(int cell_columns) {
-  return static_cast<uint32_t>((cell_columns * kCellRows + 7) / 8);
-}
+uint32_t ImageBytes(int width) { return static_cast<uint32_t>((width * kCellRows + 7) / 8); }
 
 // The strike's line metrics, the same across as down: the cell and its baseline.
-void LineMetrics(Writer& out, int cell_columns) {
+void LineMetrics(Writer& out, int width) {
   out.I8(sfnt::kAscentRows);
   out.I8(-sfnt::kDescentRows);
-  out.U8(static_cast<uint32_t>(cell_columns));  // widthMax
-  out.I8(1);  // caretSlopeNumerator and Denominator: upright
+  out.U8(static_cast<uint32_t>(width));  // widthMax
+  out.I8(1);                             // caretSlopeNumerator and Denominator: upright
   out.I8(0);
-  out.I8(0);  // caretOffset
-  out.I8(0);  // minOriginSB
-  out.I8(0);  // minAdvanceSB
+  out.I8(0);                    // caretOffset
+  out.I8(0);                    // minOriginSB
+  out.I8(0);                    // minAdvanceSB
   out.I8(sfnt::kAscentRows);    // maxBeforeBL
   out.I8(-sfnt::kDescentRows);  // minAfterBL
   out.I8(0);
   out.I8(0);
 }
 
-sfnt::Table Eblc(int cell_columns) {
+sfnt::Table Eblc(int width) {
   Writer out;
   out.U32(kVersion2);
   out.U32(1);  // numSizes
@@ -47,8 +45,8 @@ sfnt::Table Eblc(int cell_columns) {
   out.U32(kIndexArrayBytes + kIndexSubtableBytes);
   out.U32(1);  // numberOfIndexSubTables
   out.U32(0);  // colorRef
-  LineMetrics(out, cell_columns);
-  LineMetrics(out, cell_columns);
+  LineMetrics(out, width);
+  LineMetrics(out, width);
   out.U16(0);
   out.U16(sfnt::kGlyphCount - 1);
   out.U8(sfnt::kPixelsPerEm);  // ppemX
@@ -61,28 +59,28 @@ sfnt::Table Eblc(int cell_columns) {
   out.U16(2);                 // indexFormat
   out.U16(5);                 // imageFormat
   out.U32(kImagesAt);
-  out.U32(ImageBytes(cell_columns));
+  out.U32(ImageBytes(width));
   // BigGlyphMetrics: the cell, its top row 12 above the baseline; down, centred on the origin.
   out.U8(kCellRows);
-  out.U8(static_cast<uint32_t>(cell_columns));
+  out.U8(static_cast<uint32_t>(width));
   out.I8(0);
   out.I8(sfnt::kAscentRows);
-  out.U8(static_cast<uint32_t>(cell_columns));
-  out.I8(-cell_columns / 2);
+  out.U8(static_cast<uint32_t>(width));
+  out.I8(-width / 2);
   out.I8(0);
   out.U8(kCellRows);
   return {"EBLC", out.bytes};
 }
 
-sfnt::Table Ebdt(const ConsoleFont& font, int cell_columns) {
+sfnt::Table Ebdt(const ConsoleFont& font, int width) {
   Writer out;
   out.U32(kVersion2);
   for (int glyph = 0; glyph < sfnt::kGlyphCount; ++glyph) {
     uint32_t bits = 0;
     int count = 0;
     for (int row = 0; row < kCellRows; ++row) {
-      for (int column = 0; column < cell_columns; ++column) {
-        bits = bits << 1 | (sfnt::Dot(font, glyph, row, column, cell_columns) ? 1 : 0);
+      for (int column = 0; column < width; ++column) {
+        bits = bits << 1 | (sfnt::Dot(font, glyph, row, column, width) ? 1 : 0);
         if (++count % 8 == 0) out.U8(bits);
       }
     }
@@ -101,13 +99,12 @@ sfnt::Table Maxp() {
 
 }  // namespace
 
-std::string OtbBytes(const ConsoleFont& font, const std::string& name, int cell_columns,
-                     int64_t modified) {
-  sfnt::Face face{.font = &font, .name = name, .cell_columns = cell_columns, .modified = modified};
-  face.boxes.fill({0, -sfnt::kDescentRows * sfnt::kUnitsPerPixel,
-                   cell_columns * sfnt::kUnitsPerPixel, sfnt::kAscentRows * sfnt::kUnitsPerPixel,
-                   false});
-  return sfnt::FontBytes(face, {Eblc(cell_columns), Ebdt(font, cell_columns), Maxp()});
+std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified) {
+  const int width = form.width;
+  sfnt::Face face{.font = &font, .form = form, .modified = modified};
+  face.boxes.fill({0, -sfnt::kDescentRows * sfnt::kUnitsPerPixel, width * sfnt::kUnitsPerPixel,
+                   sfnt::kAscentRows * sfnt::kUnitsPerPixel, false});
+  return sfnt::FontBytes(face, {Eblc(width), Ebdt(font, width), Maxp()});
 }
 
 }  // namespace glyphfont

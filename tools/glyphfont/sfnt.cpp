@@ -8,7 +8,8 @@ namespace glyphfont::sfnt {
 
 namespace {
 
-constexpr uint32_t kVersion1 = 0x00010000;  // as a Fixed 1.0, also the sfnt of TrueType or no outlines
+// 1.0 as a Fixed number; also the sfnt version of a font of TrueType outlines or of none.
+constexpr uint32_t kVersion1 = 0x00010000;
 constexpr uint32_t kChecksumTotal = 0xB1B0AFBA;
 constexpr size_t kAdjustmentAt = 8;  // head.checkSumAdjustment
 constexpr uint32_t kHeadMagic = 0x5F0F3CF5;
@@ -18,7 +19,8 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 // A file's name is at most 255 bytes; so many characters are the most a name may have.
 constexpr size_t kMaxNameCharacters = 255;
 constexpr size_t kMaxPostScriptName = 63;
-constexpr char kFallbackName[] = "Glyphcraft";
+// Also the name of a font whose own name has no character a name may keep.
+constexpr char kManufacturer[] = "Glyphcraft";
 constexpr char kVersionName[] = "Version 1.0";
 
 int CodeOfGlyph(int glyph) { return glyph == 0 ? kReplacementCode : glyph; }
@@ -107,7 +109,7 @@ Table Cmap(const std::vector<Mapping>& map) {
 
 // The union of the glyphs' boxes; the cell where every glyph is blank.
 Box FontBox(const Face& face) {
-  Box all{0, -kDescentRows * kUnitsPerPixel, face.cell_columns * kUnitsPerPixel,
+  Box all{0, -kDescentRows * kUnitsPerPixel, face.form.width * kUnitsPerPixel,
           kAscentRows * kUnitsPerPixel, true};
   for (const Box& box : face.boxes) {
     if (box.empty) continue;
@@ -120,7 +122,7 @@ Box FontBox(const Face& face) {
   return all;
 }
 
-int Advance(const Face& face) { return face.cell_columns * kUnitsPerPixel; }
+int Advance(const Face& face) { return face.form.width * kUnitsPerPixel; }
 
 Table Head(const Face& face) {
   const Box box = FontBox(face);
@@ -153,8 +155,8 @@ Table Hhea(const Face& face) {
   for (const Box& glyph : face.boxes) {
     if (glyph.empty) continue;
     min_left = first ? glyph.x_min : std::min(min_left, glyph.x_min);
-    min_right = first ? Advance(face) - glyph.x_max
-                      : std::min(min_right, Advance(face) - glyph.x_max);
+    min_right =
+        first ? Advance(face) - glyph.x_max : std::min(min_right, Advance(face) - glyph.x_max);
     max_extent = first ? glyph.x_max : std::max(max_extent, glyph.x_max);
     first = false;
   }
@@ -188,8 +190,8 @@ Table Hmtx(const Face& face) {
 // The rows of ink above the baseline of a code's glyph: OS/2's x and cap heights.
 int InkHeight(const Face& face, int code) {
   for (int row = 0; row < kAscentRows; ++row) {
-    for (int column = 0; column < face.cell_columns; ++column) {
-      if (Dot(*face.font, code, row, column, face.cell_columns)) return kAscentRows - row;
+    for (int column = 0; column < face.form.width; ++column) {
+      if (Dot(*face.font, code, row, column, face.form.width)) return kAscentRows - row;
     }
   }
   return 0;
@@ -201,21 +203,21 @@ struct UnicodeRange {
   int bit;
 };
 constexpr UnicodeRange kUnicodeRanges[] = {
-    {0x0000, 0x007F, 0},    // Basic Latin
-    {0x0080, 0x00FF, 1},    // Latin-1 Supplement
-    {0x0180, 0x024F, 3},    // Latin Extended-B
-    {0x0370, 0x03FF, 7},    // Greek and Coptic
-    {0x2000, 0x206F, 31},   // General Punctuation
-    {0x2070, 0x209F, 32},   // Superscripts and Subscripts
-    {0x20A0, 0x20CF, 33},   // Currency Symbols
-    {0x2190, 0x21FF, 37},   // Arrows
-    {0x2200, 0x22FF, 38},   // Mathematical Operators
-    {0x2300, 0x23FF, 39},   // Miscellaneous Technical
-    {0x2500, 0x257F, 43},   // Box Drawing
-    {0x2580, 0x259F, 44},   // Block Elements
-    {0x25A0, 0x25FF, 45},   // Geometric Shapes
-    {0x2600, 0x26FF, 46},   // Miscellaneous Symbols
-    {0xFFF0, 0xFFFF, 69},   // Specials
+    {0x0000, 0x007F, 0},   // Basic Latin
+    {0x0080, 0x00FF, 1},   // Latin-1 Supplement
+    {0x0180, 0x024F, 3},   // Latin Extended-B
+    {0x0370, 0x03FF, 7},   // Greek and Coptic
+    {0x2000, 0x206F, 31},  // General Punctuation
+    {0x2070, 0x209F, 32},  // Superscripts and Subscripts
+    {0x20A0, 0x20CF, 33},  // Currency Symbols
+    {0x2190, 0x21FF, 37},  // Arrows
+    {0x2200, 0x22FF, 38},  // Mathematical Operators
+    {0x2300, 0x23FF, 39},  // Miscellaneous Technical
+    {0x2500, 0x257F, 43},  // Box Drawing
+    {0x2580, 0x259F, 44},  // Block Elements
+    {0x25A0, 0x25FF, 45},  // Geometric Shapes
+    {0x2600, 0x26FF, 46},  // Miscellaneous Symbols
+    {0xFFF0, 0xFFFF, 69},  // Specials
 };
 constexpr int kCodePage437Bit = 63;
 
@@ -249,8 +251,8 @@ Table Os2(const Face& face, const std::vector<Mapping>& map) {
   constexpr uint8_t kPanose[10] = {2, 0, 0, 9, 0, 0, 0, 0, 0, 0};
   for (uint8_t digit : kPanose) out.U8(digit);
   for (uint32_t range : unicode_ranges) out.U32(range);
-  out.Tag("    ");      // achVendID: none
-  out.U16(0x00C0);     // fsSelection: REGULAR, USE_TYPO_METRICS
+  out.Tag("    ");  // achVendID: none
+  out.U16(0x00C0);  // fsSelection: REGULAR, USE_TYPO_METRICS
   out.U16(map.front().character);
   out.U16(std::min<char32_t>(map.back().character, 0xFFFF));
   out.I16(kAscentRows * kUnitsPerPixel);    // sTypoAscender
@@ -267,6 +269,8 @@ Table Os2(const Face& face, const std::vector<Mapping>& map) {
   out.U16(0);                                      // usMaxContext: no layout features
   return {"OS/2", out.bytes};
 }
+
+std::u32string Ascii(const std::string& text) { return std::u32string(text.begin(), text.end()); }
 
 // The family's characters: a control character (a line break in a file's name) becomes _, a
 // byte that is no UTF-8 the replacement character.
@@ -285,11 +289,9 @@ std::u32string FamilyOf(const std::string& name) {
   }
   if (family.size() > kMaxNameCharacters) {
     throw UsageError("the font's name has " + std::to_string(family.size()) +
-                     " characters; a font takes at most " +
-                     std::to_string(kMaxNameCharacters));
+                     " characters; a font takes at most " + std::to_string(kMaxNameCharacters));
   }
-  return family.empty() ? std::u32string(kFallbackName, kFallbackName + sizeof kFallbackName - 1)
-                        : family;
+  return family.empty() ? Ascii(kManufacturer) : family;
 }
 
 // What PostScript allows in a name: ASCII letters, digits and hyphens, at most 63.
@@ -301,29 +303,32 @@ std::u32string PostScriptName(const std::u32string& family) {
                       (character >= '0' && character <= '9') || character == '-';
     if (kept && name.size() < kMaxPostScriptName) name += character;
   }
-  return name.empty() ? std::u32string(kFallbackName, kFallbackName + sizeof kFallbackName - 1)
-                      : name;
+  return name.empty() ? Ascii(kManufacturer) : name;
 }
 
-std::u32string Ascii(const std::string& text) { return std::u32string(text.begin(), text.end()); }
-
 Table Name(const Face& face) {
-  const std::u32string family = FamilyOf(face.name);
-  const std::u32string cell = Ascii(std::to_string(face.cell_columns) + "x" +
-                                    std::to_string(kCellRows));
-  const std::u32string names[] = {
-      family,                                     // 1 family
-      U"Regular",                                 // 2 subfamily
-      U"Glyphcraft: " + family + U" " + cell,     // 3 unique identifier
-      family,                                     // 4 full name
-      Ascii(kVersionName),                        // 5 version
-      PostScriptName(family),                     // 6 PostScript name
+  const std::u32string family = FamilyOf(face.form.name);
+  const std::u32string cell =
+      Ascii(std::to_string(face.form.width) + "x" + std::to_string(kCellRows));
+  struct Record {
+    uint32_t id;
+    std::u32string text;
+  };
+  const Record names[] = {
+      {1, family},
+      {2, U"Regular"},
+      {3, Ascii(kManufacturer) + U": " + family + U" " + cell},  // unique identifier
+      {4, family},                                               // full name
+      {5, Ascii(kVersionName)},
+      {6, PostScriptName(family)},
+      {8, Ascii(kManufacturer)},
+      {10, U"A VGA text mode font of " + cell + U" dots, code page 437"},  // description
   };
   constexpr size_t kCount = sizeof names / sizeof names[0];
   Writer records, strings;
-  for (size_t id = 0; id < kCount; ++id) {
+  for (const Record& name : names) {
     const size_t at = strings.size();
-    for (char32_t character : names[id]) {
+    for (char32_t character : name.text) {
       if (character > 0xFFFF) {
         strings.U16(0xD800 + ((character - 0x10000) >> 10));
         strings.U16(0xDC00 + ((character - 0x10000) & 0x3FF));
@@ -334,7 +339,7 @@ Table Name(const Face& face) {
     records.U16(3);      // Windows
     records.U16(1);      // Unicode BMP, as UTF-16
     records.U16(0x409);  // English (United States)
-    records.U16(static_cast<uint32_t>(id + 1));
+    records.U16(name.id);
     records.U16(static_cast<uint32_t>(strings.size() - at));
     records.U16(static_cast<uint32_t>(at));
   }
@@ -345,23 +350,35 @@ Table Name(const Face& face) {
   return {"name", out.bytes + records.bytes + strings.bytes};
 }
 
+// Format 2: each glyph's name (GlyphName) as a string of the table's own, .notdef as the
+// standard name 0.
 Table Post() {
+  constexpr uint32_t kFirstOwnName = 258;  // after the standard Macintosh names
+  Writer names, indices;
+  indices.U16(kGlyphCount);
+  indices.U16(0);
+  for (int glyph = 1; glyph < kGlyphCount; ++glyph) {
+    const std::string name = GlyphName(platform::kCp437ToUnicode[glyph]);
+    indices.U16(kFirstOwnName + static_cast<uint32_t>(glyph - 1));
+    names.U8(static_cast<uint32_t>(name.size()));
+    names.bytes += name;
+  }
   Writer out;
-  out.U32(0x00030000);  // no glyph names
-  out.U32(0);           // italicAngle
+  out.U32(0x00020000);
+  out.U32(0);  // italicAngle
   // The underline's top edge on the cell's last row, a dot thick.
   out.I16(-(kDescentRows - 1) * kUnitsPerPixel);
   out.I16(kUnitsPerPixel);
   out.U32(1);  // isFixedPitch
   for (int memory = 0; memory < 4; ++memory) out.U32(0);
-  return {"post", out.bytes};
+  return {"post", out.bytes + indices.bytes + names.bytes};
 }
 
 }  // namespace
 
-bool Dot(const ConsoleFont& font, int glyph, int row, int column, int cell_columns) {
-  if (column >= kGlyphColumns || column >= cell_columns) return false;
-  return (font.glyphs[CodeOfGlyph(glyph)][row] & (0x80 >> column)) != 0;
+bool Dot(const ConsoleFont& font, int glyph, int row, int column, int width) {
+  const int code = CodeOfGlyph(glyph);
+  return (CellRow(code, font.glyphs[code][row], width) & (0x8000 >> column)) != 0;
 }
 
 void Writer::U16(uint32_t value) {
@@ -382,8 +399,8 @@ void Writer::U64(uint64_t value) {
 std::string FontBytes(const Face& face, std::vector<Table> own) {
   const std::vector<Mapping> map = CharacterMap();
   std::vector<Table> tables = std::move(own);
-  tables.insert(tables.end(),
-                {Cmap(map), Head(face), Hhea(face), Hmtx(face), Name(face), Os2(face, map), Post()});
+  tables.insert(tables.end(), {Cmap(map), Head(face), Hhea(face), Hmtx(face), Name(face),
+                               Os2(face, map), Post()});
   std::sort(tables.begin(), tables.end(),
             [](const Table& a, const Table& b) { return a.tag < b.tag; });
   const auto count = static_cast<uint32_t>(tables.size());

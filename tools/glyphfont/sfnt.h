@@ -24,8 +24,9 @@ inline constexpr int kDescentRows = kCellRows - kAscentRows;
 // glyph g is code g for the other 255 codes, since code 0 stands for no character.
 inline constexpr int kGlyphCount = kConsoleCodes;
 
-// Whether the dot at `column` of `row` is set in the glyph, in a cell of `cell_columns`.
-bool Dot(const ConsoleFont& font, int glyph, int row, int column, int cell_columns);
+// Whether the dot at `column` of `row` is set in the glyph, in a cell `width` dots wide
+// (CellRow).
+bool Dot(const ConsoleFont& font, int glyph, int row, int column, int width);
 
 // Big-endian fields appended one after the other.
 struct Writer {
@@ -55,9 +56,8 @@ struct Box {
 // What the shared tables say of the font.
 struct Face {
   const ConsoleFont* font = nullptr;
-  std::string name;       // the family, as the user gave it
-  int cell_columns = 8;   // the advance in pixels: 8, or 9 for the VGA's 9-dot cell
-  int64_t modified = 0;   // seconds since 1970
+  ExportForm form;       // the family's name, as the user gave it, and the cell's width
+  int64_t modified = 0;  // seconds since 1970
   std::array<Box, kGlyphCount> boxes{};  // the outlines' ink, or the bitmaps' cell
   bool long_offsets = false;             // loca's offsets: 32-bit rather than 16-bit halves
 };

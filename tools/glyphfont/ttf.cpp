@@ -21,16 +21,16 @@ struct Rectangle {
 
 // The set dots as rectangles that do not overlap: the runs of each row, a run that continues one
 // of the same columns in the row above joining its rectangle.
-std::vector<Rectangle> RectanglesOf(const ConsoleFont& font, int glyph, int cell_columns) {
+std::vector<Rectangle> RectanglesOf(const ConsoleFont& font, int glyph, int width) {
   std::vector<Rectangle> rectangles;
   for (int row = 0; row < kCellRows; ++row) {
-    for (int column = 0; column < cell_columns;) {
-      if (!sfnt::Dot(font, glyph, row, column, cell_columns)) {
+    for (int column = 0; column < width;) {
+      if (!sfnt::Dot(font, glyph, row, column, width)) {
         ++column;
         continue;
       }
       const int left = column;
-      while (column < cell_columns && sfnt::Dot(font, glyph, row, column, cell_columns)) {
+      while (column < width && sfnt::Dot(font, glyph, row, column, width)) {
         ++column;
       }
       auto above = std::find_if(rectangles.begin(), rectangles.end(), [&](const Rectangle& r) {
@@ -95,8 +95,7 @@ Outline OutlineOf(const std::vector<Rectangle>& rectangles) {
     box.x_max = std::max(box.x_max, point.x);
     box.y_max = std::max(box.y_max, point.y);
   }
-  constexpr uint8_t kOnCurve = 0x01, kXShort = 0x02, kYShort = 0x04, kXSame = 0x10,
-                    kYSame = 0x20;
+  constexpr uint8_t kOnCurve = 0x01, kXShort = 0x02, kYShort = 0x04, kXSame = 0x10, kYSame = 0x20;
   Writer flags, xs, ys;
   Point last{0, 0};
   for (const Point& point : points) {
@@ -151,14 +150,13 @@ sfnt::Table Maxp(int max_points, int max_contours) {
 
 }  // namespace
 
-std::string TtfBytes(const ConsoleFont& font, const std::string& name, int cell_columns,
-                     int64_t modified) {
-  sfnt::Face face{.font = &font, .name = name, .cell_columns = cell_columns, .modified = modified,
-                  .long_offsets = true};
+std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified) {
+  const int width = form.width;
+  sfnt::Face face{.font = &font, .form = form, .modified = modified, .long_offsets = true};
   Writer glyf, loca;
   int max_points = 0, max_contours = 0;
   for (int glyph = 0; glyph < sfnt::kGlyphCount; ++glyph) {
-    const Outline outline = OutlineOf(RectanglesOf(font, glyph, cell_columns));
+    const Outline outline = OutlineOf(RectanglesOf(font, glyph, width));
     loca.U32(static_cast<uint32_t>(glyf.size()));
     glyf.bytes += outline.bytes;
     face.boxes[glyph] = outline.box;
@@ -167,8 +165,10 @@ std::string TtfBytes(const ConsoleFont& font, const std::string& name, int cell_
   }
   loca.U32(static_cast<uint32_t>(glyf.size()));
   const std::string control_program(std::begin(kControlProgram), std::end(kControlProgram));
-  return sfnt::FontBytes(face, {{"glyf", glyf.bytes}, {"loca", loca.bytes},
-                                Maxp(max_points, max_contours), {"prep", control_program}});
+  return sfnt::FontBytes(face, {{"glyf", glyf.bytes},
+                                {"loca", loca.bytes},
+                                Maxp(max_points, max_contours),
+                                {"prep", control_program}});
 }
 
 }  // namespace glyphfont
