@@ -93,7 +93,8 @@ TEST(GlyphfontImport, DebianConsoleFontsGiveTheirGlyphsForCodes33To126) {
 TEST(GlyphfontImport, UnicodeTableFindsCharactersAwayFromTheirPositions) {
   TempDir dir;
   // 300 glyphs; the table puts 'A' at glyph 290 and 'B' at 7, and lists 'C' at its own
-  // position 67 as well as at 250, where the own position wins. Every other glyph's entry is
+  // position 67 as well as at 250, where the own position wins, and 'E' at 210 and 220, where
+  // the first does; a character held twice is no warning. Every other glyph's entry is
   // empty; 'D' and all the rest are then taken by position, with a warning each.
   Psf2 font;
   font.count = 300;
@@ -102,6 +103,7 @@ TEST(GlyphfontImport, UnicodeTableFindsCharactersAwayFromTheirPositions) {
     if (glyph == 290) font.table += "A";
     if (glyph == 7) font.table += "B\xFE" "B\xCC\x81";  // and a sequence, B with an acute
     if (glyph == 67 || glyph == 250) font.table += "C";
+    if (glyph == 210 || glyph == 220) font.table += "E";
     if (glyph == 40) font.table += "\xE2\x98\xBA";  // a character other than ASCII
     font.table += '\xFF';
   }
@@ -113,10 +115,13 @@ TEST(GlyphfontImport, UnicodeTableFindsCharactersAwayFromTheirPositions) {
   EXPECT_EQ(glyphs['B' - 33], RowsOf(font.glyphs, 7));
   EXPECT_EQ(glyphs['C' - 33], RowsOf(font.glyphs, 67));
   EXPECT_EQ(glyphs['D' - 33], RowsOf(font.glyphs, 68));
+  EXPECT_EQ(glyphs['E' - 33], RowsOf(font.glyphs, 210));
   EXPECT_NE(result.err.find("warning: font.psf: the Unicode table has no 'D' (68)"),
             std::string::npos)
       << result.err;
-  EXPECT_EQ(result.err.find("no 'A'"), std::string::npos);
+  for (const char* held : {"'A'", "'B'", "'C'", "'E'"}) {
+    EXPECT_EQ(result.err.find(held), std::string::npos) << held;
+  }
 }
 
 TEST(GlyphfontImport, GzipCompressedPsfAndFontsWithFewerGlyphs) {
@@ -229,6 +234,19 @@ TEST(GlyphfontImport, ABdfWithOneCharacterFillsItAndWarnsOfTheRest) {
   ProcessResult wide = Glyphfont(dir, {"import", "c.bdf", "c.scr"});
   ASSERT_EQ(wide.exit_code, 0) << wide.err;
   EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("c.scr")))['A' - 33], full);
+
+  // A character held twice: the first is taken, with a warning.
+  std::string blank_rows;
+  for (int row = 0; row < 16; ++row) blank_rows += "00\n";
+  WriteFile(dir.File("d.bdf"),
+            "STARTFONT 2.1\n" + kBdfHeader + "CHARS 2\nSTARTCHAR A\n" + kBdfCharacter +
+                "ENDCHAR\nSTARTCHAR A\nENCODING 65\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n" +
+                blank_rows + "ENDCHAR\nENDFONT\n");
+  ProcessResult twice = Glyphfont(dir, {"import", "d.bdf", "d.scr"});
+  ASSERT_EQ(twice.exit_code, 0) << twice.err;
+  EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("d.scr")))['A' - 33], full);
+  EXPECT_NE(twice.err.find("the font has 'A' (65) twice; took the first"), std::string::npos)
+      << twice.err;
 }
 
 struct BadInput {

@@ -1,6 +1,6 @@
 // Glyph Bitmap Distribution Format 2.1, the text form of X11's bitmap fonts. Every character
-// here is a full 8x16 cell whose baseline lies below row 12, as in the VGA font: 12 rows of
-// ascent, 4 of descent.
+// written here is a full cell of 16 rows, 8 or 9 dots wide, whose baseline lies below row 12, as
+// in the VGA font: 12 rows of ascent, 4 of descent. The reader takes cells of 8 columns.
 #include <array>
 #include <charconv>
 #include <climits>

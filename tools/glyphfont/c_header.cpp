@@ -10,17 +10,26 @@ namespace glyphfont {
 
 namespace {
 
-// Letters, digits and underscores of the name, in lower case; never a leading digit.
+// The ASCII letters and digits of the name in lower case, each run of other characters one _
+// between them. The identifiers made of it (NAME_glyphs, NAME_FIRST_CODE) are then none that C
+// or C++ keeps for itself: none begins with _ or holds __, and the suffix makes each differ from
+// every keyword. A name that begins with a digit or has no letter or digit begins with "font".
 std::string Identifier(const std::string& name) {
   std::string identifier;
+  bool gap = false;
   for (char c : name) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    identifier += std::isalnum(byte) && byte < 0x80 ? static_cast<char>(std::tolower(byte)) : '_';
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80 || !std::isalnum(byte)) {
+      gap = true;
+      continue;
+    }
+    if (gap && !identifier.empty()) identifier += '_';
+    gap = false;
+    identifier += static_cast<char>(std::tolower(byte));
   }
-  if (identifier.empty() || std::isdigit(static_cast<unsigned char>(identifier[0]))) {
-    identifier = "font_" + identifier;
-  }
-  return identifier;
+  if (identifier.empty()) return "font";
+  return std::isdigit(static_cast<unsigned char>(identifier[0])) ? "font_" + identifier
+                                                                 : identifier;
 }
 
 // The name as the comment shows it: a control character would break the line and a "*/" end

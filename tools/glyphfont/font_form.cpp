@@ -37,8 +37,8 @@ Design BuiltinDesign() {
 }
 
 uint16_t CellRow(int code, uint8_t row, int width) {
-  const bool ninth = width == kNineDotWidth && platform::ExtendsNinthDot(static_cast<uint8_t>(code)) &&
-                     (row & 1) != 0;
+  const bool ninth = width == kNineDotWidth &&
+                     platform::ExtendsNinthDot(static_cast<uint8_t>(code)) && (row & 1) != 0;
   return static_cast<uint16_t>(row << 8 | (ninth ? 0x80 : 0));
 }
 

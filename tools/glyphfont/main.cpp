@@ -49,7 +49,7 @@ constexpr char kImportHelp[] =
     "  bdf   BDF with a cell of 8 columns and at most 16 rows.\n"
     "  raw   256 glyphs of row bytes (.f16, .f14, .f8: the height from the name, else from\n"
     "        the size); glyphs of fewer than 16 rows sit in the middle of the cell.\n"
-    "  png   a sheet that `glyphfont export` wrote, retouched or not.\n";
+    "  png   a sheet that `glyphfont export` wrote, retouched or not, of 8- or 9-dot glyphs.\n";
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
@@ -123,19 +123,18 @@ int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
   const std::string& out = arguments.positional[1];
-  std::string format_name = arguments.Has("format") ? Lower(arguments.options.at("format"))
-                                                    : Extension(out);
+  std::string extension = arguments.Has("format") ? Lower(arguments.options.at("format"))
+                                                  : Extension(out);
   const ExportFormat* found = std::find_if(
       std::begin(kExportFormats), std::end(kExportFormats),
-      [&format_name](const ExportFormat& format) { return format_name == format.extension; });
+      [&extension](const ExportFormat& format) { return extension == format.extension; });
   if (found == std::end(kExportFormats)) {
     throw UsageError(arguments.Has("format")
-                         ? "unknown format " + format_name + "; " + FormatList()
+                         ? "unknown format " + extension + "; " + FormatList()
                          : "cannot tell the format from the name " + out + "; end it in " +
                                FormatList(nullptr, ".") + ", or give --format");
   }
   const ExportFormat& format = *found;
-  const std::string& extension = format_name;
   const ExportForm form = ExportFormOf(arguments, font_path);
   ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
   ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
