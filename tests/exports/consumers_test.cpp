@@ -24,7 +24,8 @@ using test_support::ReadFile;
 using test_support::TempDir;
 using test_support::WriteFile;
 
-// Letters and spaces: all that a BDF of the 94 characters holds.
+// Letters and spaces: all that a BDF of the 94 characters holds. Without a glyph for the space
+// xterm ran the words together.
 constexpr char kLetters[] = "The quick fox";
 // With line graphics, which the fonts carry from the built-in font.
 constexpr char kLinesToo[] = "The quick ┌─┐│└┘ fox";
