@@ -200,11 +200,13 @@ TEST_P(ConsumerDraws, TheGlyphsPixelForPixel) {
         return Differences(InkOf(picture), expected, c.text, c.font.cell_width).empty();
       });
   ASSERT_EQ(drawing.failure, "");
-  const std::string differences =
-      Differences(InkOf(drawing.picture), expected, c.text, c.font.cell_width);
+  const Ink drawn = InkOf(drawing.picture);
+  const std::string differences = Differences(drawn, expected, c.text, c.font.cell_width);
   EXPECT_TRUE(differences.empty())
       << differences << c.client->name << " drawing \"" << c.text << "\" with the exported ."
       << c.font.format;
+  // At 16 pixels an em every edge of the glyphs lies on the pixel grid: nothing to smooth.
+  EXPECT_EQ(drawn.smoothed, 0) << c.client->name << " drew grey edges";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -128,6 +128,7 @@ Ink InkOf(const window_test::Picture& picture) {
   for (uint32_t pixel : picture.pixels) {
     const int difference = std::abs(Brightness(pixel) - background_brightness);
     ink.set.push_back(largest > 0 && 2 * difference > largest);
+    ink.smoothed += difference > 0 && difference < largest;
   }
   return ink;
 }

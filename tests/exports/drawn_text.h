@@ -15,6 +15,9 @@ struct Ink {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> set;  // one per pixel, row by row
+  // Pixels of neither the background's nor the ink's colour, as smoothing draws the edges of
+  // outlines that do not fall on the pixel grid.
+  int smoothed = 0;
   bool At(int x, int y) const { return set[static_cast<size_t>(y) * width + x] != 0; }
 };
 
@@ -35,7 +38,7 @@ Ink ExpectedInk(const std::string& text, int cell_width);
 
 // The pixels that stand out from the picture's background, which is its most common colour:
 // those whose brightness differs from it by more than half of the largest difference, so that
-// smoothed edges count by how much of the pixel the glyph covers.
+// smoothed edges count by how much of the pixel the glyph covers, and are counted.
 Ink InkOf(const window_test::Picture& picture);
 
 window_test::Picture PictureOfPng(const std::string& path);
