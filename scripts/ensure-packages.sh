@@ -27,8 +27,8 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev libncurses-dev
                 console-data)
 # What the tests and the benchmarks need besides: test.sh installs these too.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils groff
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils bdf2psf groff
                desktop-file-utils clang libclang-rt-14-dev python3-fonttools python3-freetype
                fontconfig
                # the programs that the exported fonts are put into
-               xterm x11-xserver-utils bdf2psf libharfbuzz-bin pango1.0-tools chromium fonttools)
+               xterm x11-xserver-utils libharfbuzz-bin pango1.0-tools chromium fonttools)

@@ -1,7 +1,9 @@
 // glyphfont export to OTB and TTF: the file's structure read here, its tables read by fontTools,
 // the font indexed by fontconfig and drawn by FreeType, dot for dot.
 #include <gtest/gtest.h>
+#include <utime.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -27,6 +29,7 @@ font.ensureDecompiled()
 head, hhea, os2, post, maxp = font['head'], font['hhea'], font['OS/2'], font['post'], font['maxp']
 print('tables', ' '.join(sorted(font.keys())))
 print('unitsPerEm', head.unitsPerEm)
+print('dates', head.created, head.modified)
 print('maxp', hex(maxp.tableVersion), maxp.numGlyphs)
 print('hhea', hhea.ascent, hhea.descent, hhea.lineGap)
 print('typo', os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap, os2.version)
@@ -40,6 +43,24 @@ for platform, encoding in ((0, 3), (3, 1)):
     pairs = sorted((c, font.getGlyphID(n)) for c, n in table.cmap.items())
     print('cmap', platform, encoding, ' '.join('%X:%d' % pair for pair in pairs))
 print('glyph0', order[0])
+# Outlines: a contour's area by the shoelace formula is negative when it runs clockwise, as
+# TrueType's outer contours do; contours that neither overlap nor leave holes add up to the
+# glyph's dots, 128 x 128 units each.
+if 'glyf' in font:
+    counter_clockwise, dots = 0, []
+    for name in order:
+        coordinates, ends, _ = font['glyf'][name].getCoordinates(font['glyf'])
+        start, total = 0, 0
+        for end in ends:
+            points = list(coordinates[start:end + 1])
+            area = sum(x0 * y1 - x1 * y0
+                       for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1])) / 2
+            counter_clockwise += area > 0
+            total -= area
+            start = end + 1
+        dots.append('%g' % (total / 128 / 128))
+    print('counterClockwise', counter_clockwise)
+    print('dots', ' '.join(dots))
 for record in font['name'].names:
     print('name', record.nameID, record.toUnicode())
 print('log', repr(log.getvalue()))
@@ -140,6 +161,10 @@ std::multimap<std::string, std::string> KeyedLines(const std::string& text) {
   return lines;
 }
 
+// The design's date, 1 January 2000: the fonts carry it, in seconds since 1904.
+constexpr time_t kDesignTime = 946684800;
+constexpr int64_t kSeconds1904To1970 = 2082844800;
+
 struct Case {
   std::string file;
   int width;
@@ -148,7 +173,11 @@ const Case kCases[] = {{"font.otb", 8}, {"font.otb", 9}, {"font.ttf", 8}, {"font
 
 class GlyphfontOpenType : public testing::Test {
  protected:
-  void SetUp() override { WriteFile(dir_.File("design.scr"), FontFile(glyphs_, 1)); }
+  void SetUp() override {
+    WriteFile(dir_.File("design.scr"), FontFile(glyphs_, 1));
+    const utimbuf times{kDesignTime, kDesignTime};
+    ASSERT_EQ(utime(dir_.File("design.scr").c_str(), &times), 0);
+  }
 
   void Export(const Case& c, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"export", "design.scr", c.file, "--width",
@@ -262,6 +291,8 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
                                      "post prep");
     // 128 units a dot: the advance is the cell's width, ascent and descent its 16 rows.
     EXPECT_EQ(value("unitsPerEm"), "2048");
+    const std::string date = std::to_string(kDesignTime + kSeconds1904To1970);
+    EXPECT_EQ(value("dates"), date + " " + date);
     EXPECT_EQ(value("advances"), std::to_string(128 * c.width));
     EXPECT_EQ(value("hhea"), "1536 -512 0");
     EXPECT_EQ(value("typo"), "1536 -512 0 4");
@@ -270,6 +301,15 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
     EXPECT_EQ(value("maxp"), bitmap ? "0x5000 256" : "0x10000 256");
     EXPECT_EQ(value("fixed"), "1 9 2.0");
     EXPECT_EQ(value("glyph0"), ".notdef");
+    if (!bitmap) {
+      EXPECT_EQ(value("counterClockwise"), "0");
+      std::string dots;
+      for (int glyph = 0; glyph < 256; ++glyph) {
+        const std::string cell = ExpectedCell(glyphs_, glyph, c.width, 1);
+        dots += (glyph == 0 ? "" : " ") + std::to_string(std::count(cell.begin(), cell.end(), '#'));
+      }
+      EXPECT_EQ(value("dots"), dots);
+    }
     auto maps = lines.equal_range("cmap");
     ASSERT_EQ(std::distance(maps.first, maps.second), 2);
     EXPECT_EQ(maps.first->second, "0 3 " + cmap);

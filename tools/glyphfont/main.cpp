@@ -87,7 +87,7 @@ struct ExportFormat {
 
 constexpr ExportFormat kExportFormats[] = {
     {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
-    {"png", true, false, false},  {"h", false, true, false},     {"otb", true, true, false},
+    {"png", true, false, false},  {"h", false, true, false},  {"otb", true, true, false},
     {"ttf", true, true, false},
 };
 
