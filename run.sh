@@ -9,7 +9,8 @@ Installs the Debian packages the programs need that are missing, builds the prog
 unless it is up to date (showing the build's progress on a terminal), then starts
   ./run.sh                     Glyphcraft, the character set editor (the default)
   ./run.sh ramglyph FILE.SCR   RAMGLYPH: loads a saved font file into the adapter
-  ./run.sh vgactl COMMAND      vgactl: text, shot FILE.png, font FILE, reset or show
+  ./run.sh vgactl COMMAND      vgactl: text, chars [TEXT], shot FILE.png, font FILE,
+                               reset or show
   ./run.sh glyphfont COMMAND   glyphfont: export, import, builtin or show (--help for more)
   ./run.sh --help              this text
 Settings, in the environment:

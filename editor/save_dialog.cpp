@@ -45,12 +45,10 @@ uint8_t AskHowToSave(const std::string& file_name) {
 }
 
 // The 94 records go to a new file that takes the place of the old one only when all of it is
-// on the disk; until then FontName and the font table stay as they were.
+// on the disk; until then FontName, its field and the font table stay as they were, so a failure
+// is told over the editor as it was.
 void WriteFont(const std::string& name) {
-  std::string previous_name = FontName;
-  FontName = name;
   SCR_RS1();
-  ShowFontName();
   std::string file_name = FileNameOf(name);
   platform::DosFile file;
   int error = pc::FileCreateReplacement(file_name, file);
@@ -66,10 +64,11 @@ void WriteFont(const std::string& name) {
     CloseFontFile(file);
   }
   if (error != platform::dos_error::kNone) {
-    FontName = previous_name;
     ShowFileError("save", file_name, error);
     return;
   }
+  FontName = name;
+  ShowFontName();
   *FontTable[CurrentIndex] = EditGrid;
 }
 

@@ -17,10 +17,13 @@ namespace {
 using namespace dos_error;
 using namespace dos_names;
 
+// What programs give a new file, so that the user's umask alone decides who may read and write it.
+constexpr mode_t kNewFileMode = 0666;
+
 // Opens a host path that must stay a regular file; O_NONBLOCK keeps a FIFO put there in a race
 // from blocking, and the check after the open is made on what was really opened.
 int OpenRegular(const std::string& path, int flags, DosFile& file) {
-  int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return ErrorFromErrno();
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -174,7 +177,8 @@ int Dos::CreateReplacement(std::string_view name, DosFile& file) {
   for (int attempt = 0;; ++attempt) {
     std::string temporary = folder + "." + base + "." + std::to_string(getpid()) + "." +
                             std::to_string(attempt);
-    int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  kNewFileMode);
     if (fd < 0 && errno == EEXIST && attempt < 100) continue;
     if (fd < 0) return ErrorFromErrno();
     if (where.exists) {

@@ -7,13 +7,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/fronts/terminal_screen.h"
 #include "platform/fronts/terminal_session.h"
 #include "platform/machine.h"
 
 namespace platform {
+namespace {
+
+// alacritty sends the keypad's Enter as a line feed; its TERM says so, and where its terminfo
+// entry is missing it still names itself in its own settings.
+bool SendsKeypadEnterAsLineFeed() {
+  const char* term = std::getenv("TERM");
+  return (term != nullptr && std::string_view(term).starts_with("alacritty")) ||
+         std::getenv("ALACRITTY_WINDOW_ID") != nullptr;
+}
+
+}  // namespace
 
 TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
     : machine_(machine), sound_(std::move(sound)) {
@@ -22,6 +35,7 @@ TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
   }
   session_ = std::make_unique<TerminalSession>(STDIN_FILENO, STDOUT_FILENO);
   screen_ = std::make_unique<TerminalScreen>();
+  if (SendsKeypadEnterAsLineFeed()) input_.TakeLineFeedAsEnter();
   session_->MakeRaw();
   session_->WatchSignals(screen_->leave_bytes());
   TakeSize();

@@ -287,6 +287,11 @@ void TerminalInput::Reset() {
 TerminalInput::Step TerminalInput::DecodeOne(size_t& at, std::vector<TerminalEvent>& events) {
   uint8_t lead = static_cast<uint8_t>(pending_[at]);
   if (lead == kEsc) return DecodeEscape(at, events);
+  if (lead == '\n' && line_feed_is_enter_) {
+    PushKey("KPEnter", Modifier::kNone, events);
+    ++at;
+    return Step::kDone;
+  }
   if (lead < 0x80) {
     PushByteKey(lead, false, events);
     ++at;

@@ -40,6 +40,10 @@ class TerminalInput {
   void Expire(std::vector<TerminalEvent>& events);
   // Forgets unfinished bytes and the buttons held (the terminal was away, or resized).
   void Reset();
+  // For a terminal that sends the keypad's Enter as a line feed, the byte of Ctrl+J, in every
+  // keypad mode (alacritty): there a line feed is read as keypad Enter, the key it far more
+  // likely is.
+  void TakeLineFeedAsEnter() { line_feed_is_enter_ = true; }
 
  private:
   enum class Step { kDone, kNeedMore };
@@ -54,6 +58,7 @@ class TerminalInput {
                    std::vector<TerminalEvent>& events);
 
   std::string pending_;
+  bool line_feed_is_enter_ = false;
   uint8_t buttons_ = 0;
 };
 

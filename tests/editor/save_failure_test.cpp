@@ -28,6 +28,8 @@ std::string FailingSave(const std::string& name) {
 
 void ExpectToldAndNothingChanged(const GlyphcraftRun& run, const std::string& message) {
   EXPECT_TRUE(editor_test::ShowsFileError(run.Screen("error.txt"), message));
+  // Behind the message the name field still shows the font's name, not the refused one.
+  EXPECT_EQ(Cells(run.Screen("error.txt"), 66, 7, 8), "NONAME  ");
   EXPECT_TRUE(SameScreen(run.Screen("after.txt"), run.Screen("before.txt")));
   EXPECT_EQ(Cells(run.Screen("after.txt"), 66, 7, 8), "NONAME  ");
   // The editor goes on.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,41 +12,13 @@
 
 namespace {
 
+using install_test::ExpectedFiles;
+using install_test::FilesUnder;
 using install_test::InstalledTree;
+using install_test::kPrograms;
+using install_test::SourceFile;
 using test_support::FileExists;
 using test_support::ReadFile;
-
-const std::vector<std::string> kPrograms = {"glyphcraft", "ramglyph", "vgactl", "glyphfont"};
-
-std::string SourceFile(const std::string& relative) {
-  return ReadFile(std::string(GLYPHCRAFT_SOURCE_DIR) + "/" + relative);
-}
-
-// Every regular file under `root`, as paths relative to it.
-std::set<std::string> FilesUnder(const std::string& root) {
-  std::set<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_directory()) {
-      files.insert(std::filesystem::relative(entry.path(), root).string());
-    }
-  }
-  return files;
-}
-
-std::set<std::string> ExpectedFiles() {
-  std::set<std::string> files = {"share/doc/glyphcraft/README.md",
-                                 "share/doc/glyphcraft/docs/pictures/start.png",
-                                 "share/doc/glyphcraft/docs/pictures/dialog.png"};
-  for (const std::string& program : kPrograms) {
-    files.insert("bin/" + program);
-    files.insert("share/man/man1/" + program + ".1");
-  }
-#if GLYPHCRAFT_WINDOW_FRONT
-  files.insert("share/applications/glyphcraft.desktop");
-  files.insert("share/icons/hicolor/64x64/apps/glyphcraft.png");
-#endif
-  return files;
-}
 
 TEST(Install, PutsEveryFileInItsPlaceUnderThePrefixAndNothingElse) {
   InstalledTree tree;
@@ -82,6 +53,26 @@ TEST(Install, PutsEveryFileInItsPlaceUnderThePrefixAndNothingElse) {
   std::set<uint32_t> colours(picture.pixels.begin(), picture.pixels.end());
   EXPECT_GE(colours.size(), 3u);
 #endif
+}
+
+// The installed README is the user's guide: every picture it shows is beside it, where its link
+// points.
+TEST(Install, TheInstalledReadmeFindsItsPictures) {
+  InstalledTree tree;
+  ASSERT_EQ(tree.result().exit_code, 0) << tree.result().out << tree.result().err;
+  const std::string doc = "share/doc/glyphcraft/";
+  const std::string readme = ReadFile(tree.Path(doc + "README.md"));
+  int pictures = 0;
+  for (size_t start = readme.find("!["); start != std::string::npos;
+       start = readme.find("![", start + 2)) {
+    size_t link = readme.find("](", start);
+    size_t end = readme.find(')', link);
+    ASSERT_NE(end, std::string::npos) << readme.substr(start, 80);
+    const std::string target = readme.substr(link + 2, end - link - 2);
+    EXPECT_TRUE(FileExists(tree.Path(doc + target))) << target;
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 0);
 }
 
 TEST(Install, AStagedInstallKeepsToItsFolderAndNamesTheFinalPrefix) {

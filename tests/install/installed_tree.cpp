@@ -1,8 +1,45 @@
 #include "tests/install/installed_tree.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace install_test {
+
+const std::vector<std::string> kPrograms = {"glyphcraft", "ramglyph", "vgactl", "glyphfont"};
+
+std::string MetainfoFile() {
+  return "share/metainfo/" + std::string(kAppstreamId) + ".metainfo.xml";
+}
+
+std::set<std::string> ExpectedFiles() {
+  std::set<std::string> files = {"share/doc/glyphcraft/README.md",
+                                 "share/doc/glyphcraft/docs/pictures/start.png",
+                                 "share/doc/glyphcraft/docs/pictures/dialog.png"};
+  for (const std::string& program : kPrograms) {
+    files.insert("bin/" + program);
+    files.insert("share/man/man1/" + program + ".1");
+  }
+#if GLYPHCRAFT_WINDOW_FRONT
+  files.insert("share/applications/glyphcraft.desktop");
+  files.insert("share/icons/hicolor/64x64/apps/glyphcraft.png");
+  files.insert(MetainfoFile());
+#endif
+  return files;
+}
+
+std::string SourceFile(const std::string& relative) {
+  return test_support::ReadFile(std::string(GLYPHCRAFT_SOURCE_DIR) + "/" + relative);
+}
+
+std::set<std::string> FilesUnder(const std::string& root) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) {
+      files.insert(std::filesystem::relative(entry.path(), root).string());
+    }
+  }
+  return files;
+}
 
 InstalledTree::InstalledTree(const std::string& staged_prefix) {
   test_support::Run run;

@@ -1,6 +1,7 @@
 #pragma once
 // `cmake --install` of the build folder into a folder of the test's own, and the programs of the
 // system that the installed files are checked with.
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,22 @@
 namespace install_test {
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// The programs, as installed into bin/.
+extern const std::vector<std::string> kPrograms;
+
+// The AppStream component of the application, and where an install puts its metainfo.
+constexpr char kAppstreamId[] = "org.example.Glyphcraft";
+std::string MetainfoFile();
+
+// The files an install puts under its prefix, as paths relative to it.
+std::set<std::string> ExpectedFiles();
+
+// A file of the source tree, by its path there.
+std::string SourceFile(const std::string& relative);
+
+// Every file under `root` that is not a folder, as paths relative to it.
+std::set<std::string> FilesUnder(const std::string& root);
 
 class InstalledTree {
  public:

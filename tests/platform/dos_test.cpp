@@ -71,6 +71,35 @@ TEST_F(DosServices, ANewFileGetsItsNameInUpperCaseAnOldOneKeepsItsName) {
   EXPECT_FALSE(test_support::FileExists("BOLD.SCR"));
 }
 
+mode_t ModeOf(const char* path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path, &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// A new file is made as other programs make theirs, readable and writable as far as the umask
+// allows; an old one keeps the mode it had.
+TEST_F(DosServices, ANewFileTakesItsModeFromTheUmaskAnOldOneKeepsItsMode) {
+  for (mode_t mask : {mode_t{0}, mode_t{022}}) {
+    SCOPED_TRACE(mask);
+    mode_t previous_mask = umask(mask);
+    DosFile file;
+    ASSERT_EQ(dos_.Create("CREATED.SCR", file), 0);
+    dos_.Close(file);
+    ASSERT_EQ(dos_.CreateReplacement("REPLACED.SCR", file), 0);
+    ASSERT_EQ(dos_.CommitReplacement(file), 0);
+    WriteFile("OLD.SCR", "old");
+    chmod("OLD.SCR", 0640);
+    ASSERT_EQ(dos_.Create("OLD.SCR", file), 0);
+    dos_.Close(file);
+    umask(previous_mask);
+    EXPECT_EQ(ModeOf("CREATED.SCR"), 0666 & ~mask);
+    EXPECT_EQ(ModeOf("REPLACED.SCR"), 0666 & ~mask);
+    EXPECT_EQ(ModeOf("OLD.SCR"), 0640u);
+    for (const char* name : {"CREATED.SCR", "REPLACED.SCR", "OLD.SCR"}) std::filesystem::remove(name);
+  }
+}
+
 // A new file gets only a name the search would list; an old one is found by any name.
 TEST_F(DosServices, ANewFileNeedsANameDosAllows) {
   WriteFile("Long Name.scr", "old");

@@ -193,6 +193,17 @@ TEST(TerminalInput, StsEditingKeysOutsideKeypadModeAreThoseKeys) {
   }
 }
 
+// alacritty's keypad Enter is a line feed, as Ctrl+J is everywhere: only where the front says
+// the terminal sends it so is a line feed Enter.
+TEST(TerminalInput, ALineFeedIsEnterOnlyWhereTheTerminalSendsKeypadEnterSo) {
+  EXPECT_EQ(Describe(Decode("\n")), Describe({Key(10, 36)}));
+  TerminalInput input;
+  input.TakeLineFeedAsEnter();
+  std::vector<TerminalEvent> events;
+  input.Feed("a\n\r", events);
+  EXPECT_EQ(Describe(events), Describe({Key(97, 30), Key(13, 28), Key(13, 28)}));
+}
+
 TEST(TerminalInput, KeysInOneReadComeOutInOrder) {
   EXPECT_EQ(Describe(Decode("ab\x1b[A\x1b" "x\x1bOPc")),
             Describe({Key(97, 30), Key(98, 48), Key(0, 72), Key(0, 45), Key(0, 59), Key(99, 46)}));
