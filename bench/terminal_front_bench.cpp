@@ -1,6 +1,7 @@
-// Glyphcraft on the terminal front, in a pseudo-terminal of 80x25: the bytes written to the
-// terminal for one cursor-move key (goal: under 200), and the processor time the idle editor
-// takes over 10 seconds (goal: under 1 % of one core).
+// Glyphcraft on the terminal front, in a pseudo-terminal of 80x25: the time from the start to the
+// first screen, with the sound setting left to its default and with sound off; the bytes written
+// to the terminal for one cursor-move key (goal: under 200), and the processor time the idle
+// editor takes over 10 seconds (goal: under 1 % of one core).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -9,18 +10,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "bench/start_times.h"
 
 namespace {
 
-// build/glyphcraft on the slave side of a pseudo-terminal; the benchmark is the terminal.
+using Clock = std::chrono::steady_clock;
+
+// build/glyphcraft on the slave side of a pseudo-terminal; the benchmark is the terminal. Sound is
+// off unless `sound_default` leaves the setting to its default.
 class PtyGlyphcraft {
  public:
-  PtyGlyphcraft() {
+  explicit PtyGlyphcraft(bool sound_default = false) : started_(Clock::now()) {
     char folder[] = "/tmp/glyphcraft-bench-XXXXXX";
     folder_ = mkdtemp(folder) != nullptr ? folder : "/tmp";
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -42,7 +50,11 @@ class PtyGlyphcraft {
       std::string adapter = folder_ + "/adapter";
       setenv("GLYPHCRAFT_FRONT", "terminal", 1);
       setenv("GLYPHCRAFT_ADAPTER", adapter.c_str(), 1);
-      setenv("GLYPHCRAFT_SOUND", "off", 1);
+      if (sound_default) {
+        unsetenv("GLYPHCRAFT_SOUND");
+      } else {
+        setenv("GLYPHCRAFT_SOUND", "off", 1);
+      }
       setenv("TERM", "xterm-256color", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
       unsetenv("GLYPHCRAFT_TRACE");
@@ -84,6 +96,22 @@ class PtyGlyphcraft {
     return total;
   }
 
+  // The time from the fork to the last byte of the program's first burst of output, its first
+  // screen: the output after which it was quiet for `quiet_ms`. 0 when nothing came in 10 s.
+  double MsToFirstScreen(int quiet_ms) {
+    const auto deadline = started_ + std::chrono::seconds(10);
+    Clock::time_point last_byte{};
+    while (Clock::now() < deadline) {
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, last_byte == Clock::time_point{} ? 10000 : quiet_ms) <= 0) break;
+      char buffer[8192];
+      if (read(master_, buffer, sizeof buffer) <= 0) break;
+      last_byte = Clock::now();
+    }
+    if (last_byte == Clock::time_point{}) return 0;
+    return std::chrono::duration<double, std::milli>(last_byte - started_).count();
+  }
+
   // Processor time the program has used, in seconds (the scheduler's count, in nanoseconds).
   double CpuSeconds() const {
     std::ifstream schedstat("/proc/" + std::to_string(pid_) + "/schedstat");
@@ -93,10 +121,27 @@ class PtyGlyphcraft {
   }
 
  private:
+  Clock::time_point started_;
   std::string folder_;
   int master_ = -1;
   pid_t pid_ = -1;
 };
+
+// From the fork of Glyphcraft to its first screen in the terminal.
+void BM_StartToFirstScreen(benchmark::State& state) {
+  StartTimes times;
+  for (auto _ : state) {
+    PtyGlyphcraft glyphcraft(state.range(0) != 0);
+    const double ms = glyphcraft.running() ? glyphcraft.MsToFirstScreen(20) : 0;
+    if (ms == 0) {
+      state.SkipWithError("no first screen from build/glyphcraft in a pseudo-terminal");
+      break;
+    }
+    times.Add(state, ms);
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_StartToFirstScreen)->Apply(SoundSettingCases);
 
 void BM_BytesPerCursorMove(benchmark::State& state) {
   PtyGlyphcraft glyphcraft;

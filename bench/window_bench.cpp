@@ -1,7 +1,8 @@
-// Glyphcraft in a real window on an X server of its own (Xvfb): the processor time the idle
-// editor uses, and the time from a key event in the X server to the changed frame of the
-// window. Keys go in through the XTest extension, as a keyboard's do; frames are read back
-// through shared memory so that looking costs a fraction of a millisecond.
+// Glyphcraft in a real window on an X server of its own (Xvfb): the time from the start of the
+// process to its first frame, with the sound setting left to its default and with sound off; the
+// processor time the idle editor uses; and the time from a key event in the X server to the
+// changed frame of the window. Keys go in through the XTest extension, as a keyboard's do; frames
+// are read back through shared memory so that looking costs a fraction of a millisecond.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/start_times.h"
 #include "tests/support/test_support.h"
 #include "tests/window/harness/x_session.h"
 
@@ -65,6 +67,59 @@ struct RunningEditor {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   }
 };
+
+// Whether `window` shows something other than black: its first frame is drawn.
+bool FrameDrawn(Display* display, Window window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes)) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const char* bytes = image->data;
+  const size_t size = static_cast<size_t>(image->bytes_per_line) * image->height;
+  const bool drawn = std::any_of(bytes, bytes + size, [](char byte) { return byte != 0; });
+  XDestroyImage(image);
+  return drawn;
+}
+
+// From the fork of Glyphcraft to its first frame in the window.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const std::string program = test_support::ProgramPath("glyphcraft");
+  window_test::XServer server;
+  if (!test_support::FileExists(program) || server.display().empty()) {
+    state.SkipWithError("no build/glyphcraft or no Xvfb");
+    return;
+  }
+  window_test::XClient client(server.display());
+  if (!client.connected()) {
+    state.SkipWithError("cannot reach Xvfb");
+    return;
+  }
+  window_test::Settings settings;
+  // The harness turns sound off; an empty setting is the default.
+  settings.push_back({"GLYPHCRAFT_SOUND", state.range(0) != 0 ? "" : "off"});
+  StartTimes times;
+  for (auto _ : state) {
+    test_support::TempDir dir;
+    const auto started = Clock::now();
+    window_test::WindowProcess editor(program, {}, server.display(), dir.File("adapter"),
+                                      dir.File("output"), settings);
+    // Looked at once a millisecond, so that looking costs little of what it measures.
+    const unsigned long window = client.WaitForWindow("Glyphcraft", 10000, 1);
+    while (window != 0 && !FrameDrawn(client.display(), window) &&
+           Clock::now() - started < std::chrono::seconds(10)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (window == 0 || !FrameDrawn(client.display(), window)) {
+      state.SkipWithError("no first frame");
+      break;
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    times.Add(state, ms);
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_StartToFirstFrame)->Apply(SoundSettingCases);
 
 // Processor time of a process so far, in clock ticks (user and system, all its threads).
 long ProcessorTicks(pid_t pid) {

@@ -1,7 +1,12 @@
 #include "platform/fronts/host_sound.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "platform/machine.h"
 
@@ -10,6 +15,109 @@
 #endif
 
 namespace platform {
+
+int64_t HostSound::NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void QuietStandardError::Begin() {
+  std::lock_guard lock(mutex_);
+  if (ended_for_good_ || saved_ >= 0) return;
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+}
+
+void QuietStandardError::End() {
+  std::lock_guard lock(mutex_);
+  Restore();
+}
+
+void QuietStandardError::EndForGood() {
+  std::lock_guard lock(mutex_);
+  Restore();
+  ended_for_good_ = true;
+}
+
+void QuietStandardError::Restore() {
+  if (saved_ < 0) return;
+  dup2(saved_, STDERR_FILENO);
+  close(saved_);
+  saved_ = -1;
+}
+
+SoundOpenedAside::~SoundOpenedAside() {
+  if (!opening_.joinable()) return;
+  std::unique_lock lock(shared_->mutex);
+  if (shared_->opened.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
+                               [this] { return shared_->open_done; })) {
+    lock.unlock();
+    opening_.join();
+    // Closed here, so that the device plays the last tones out before the program ends.
+    shared_->sound.reset();
+    return;
+  }
+  // An open that hangs must not keep the program from ending; the messages of its end are
+  // written where standard error really goes.
+  shared_->left_behind = true;
+  shared_->quiet.EndForGood();
+  lock.unlock();
+  opening_.detach();
+}
+
+void SoundOpenedAside::Switch(uint32_t hz, int64_t at_us) {
+  if (!opening_started_) StartOpening();
+  std::lock_guard lock(shared_->mutex);
+  if (shared_->open_done) {
+    if (shared_->sound) shared_->sound->Switch(hz, at_us);
+    return;
+  }
+  shared_->waiting.push_back({hz, at_us});
+  ForgetBefore(shared_->waiting, at_us - kReplayMs * 1000);
+}
+
+void SoundOpenedAside::StartOpening() {
+  opening_started_ = true;
+  try {
+    opening_ = std::thread(Open, shared_, open_);
+  } catch (const std::system_error&) {
+    // No thread to open it on: the program runs silently.
+    std::lock_guard lock(shared_->mutex);
+    shared_->open_done = true;
+  }
+}
+
+void SoundOpenedAside::Open(const std::shared_ptr<Shared>& shared, const Opener& open) {
+  std::unique_ptr<HostSound> sound = open(shared->quiet);
+  shared->quiet.End();
+  std::lock_guard lock(shared->mutex);
+  if (shared->left_behind) {
+    // The program is ending, and SDL with it: the device is left to the end of the process.
+    static_cast<void>(sound.release());
+    return;
+  }
+  if (sound) {
+    ForgetBefore(shared->waiting, NowUs() - kReplayMs * 1000);
+    for (const Call& call : shared->waiting) sound->Switch(call.hz, call.at_us);
+  }
+  shared->waiting.clear();
+  shared->sound = std::move(sound);
+  shared->open_done = true;
+  shared->opened.notify_all();
+}
+
+void SoundOpenedAside::ForgetBefore(std::deque<Call>& calls, int64_t cutoff_us) {
+  while (calls.size() >= 2 && calls[1].at_us <= cutoff_us) calls.pop_front();
+  if (calls.empty() || calls.front().at_us >= cutoff_us) return;
+  if (calls.front().hz == 0) {
+    calls.pop_front();
+  } else {
+    calls.front().at_us = cutoff_us;
+  }
+}
 
 bool SoundSettingOn() {
   const char* setting = std::getenv("GLYPHCRAFT_SOUND");
@@ -23,7 +131,9 @@ bool SoundSettingOn() {
 std::unique_ptr<HostSound> OpenHostSound() {
   if (!SoundSettingOn()) return nullptr;
 #if GLYPHCRAFT_WINDOW_FRONT
-  return SdlSpeaker::Open();
+  return std::make_unique<SoundOpenedAside>([](QuietStandardError& quiet) {
+    return std::unique_ptr<HostSound>(SdlSpeaker::Open(quiet));
+  });
 #else
   return nullptr;
 #endif

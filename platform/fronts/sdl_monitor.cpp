@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/app_icon.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/vga_renderer.h"
@@ -17,9 +18,23 @@ constexpr int kFourByThreeHeight = kPictureWidth * 3 / 4;  // 540
 // Frames come no closer than this, so a program that changes the screen between every two
 // polls does not spend its time drawing; a lone change is drawn at once.
 constexpr uint64_t kMinFrameMs = 4;
+// The size of the icon installed for the desktop.
+constexpr int kIconSize = 64;
 
 int PictureHeight(const MonitorSettings& settings) {
   return settings.four_by_three ? kFourByThreeHeight : kPictureHeight;
+}
+
+// The window manager shows it in the title bar, the task bar and the window switcher.
+void SetIcon(SDL_Window* window) {
+  std::vector<uint32_t> pixels = DrawAppIcon(kIconSize);
+  if (pixels.empty()) return;
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                         kIconSize * sizeof(uint32_t), SDL_PIXELFORMAT_RGB888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 std::string Setting(const char* name) {
@@ -77,8 +92,11 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (scale > 1 && (kPictureWidth * scale > usable.w || height * scale > usable.h)) --scale;
   }
+  // Shown once it has its icon and its least size, so that the window manager takes them in
+  // with the window.
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kPictureWidth * scale, height * scale, SDL_WINDOW_RESIZABLE);
+                             kPictureWidth * scale, height * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ != nullptr) {
     picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, kPictureHeight,
                                                   32, kPictureWidth * sizeof(uint32_t),
@@ -90,6 +108,8 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
     throw FrontError{"cannot open a window: " + why, 1};
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, height);
+  SetIcon(window_);
+  SDL_ShowWindow(window_);
   window_id_ = SDL_GetWindowID(window_);
 }
 

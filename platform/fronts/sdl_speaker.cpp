@@ -1,36 +1,12 @@
 #include "platform/fronts/sdl_speaker.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <deque>
 
 namespace platform {
 namespace {
-
-// The audio libraries under SDL write their complaints about a missing sound card to standard
-// error; where no device opens the program runs silently, as it should, without them.
-class QuietStandardError {
- public:
-  QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_;
-};
 
 constexpr int kSampleRate = 48000;
 // 10 ms a buffer: about the delay from the program's call to the sound.
@@ -44,12 +20,6 @@ constexpr int kDrainMs = 200;
 constexpr int kDeviceLatencyMs = 30;
 // The device rests this long after the last tone ended.
 constexpr uint32_t kRestAfterMs = 250;
-
-int64_t NowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -99,14 +69,19 @@ void FillBuffer(void* user, Uint8* stream, int bytes) {
   while (!wave.events.empty()) {
     SdlSpeaker::Wave::Event& event = wave.events.front();
     if (event.at_sample < 0) {
-      // A tone out of silence sounds from the next buffer on, so that the calls after it, which
-      // come while it plays, are still ahead of the stream when their buffer is filled. The
-      // calls that follow keep their distance from it.
+      // A tone out of silence sounds from the next buffer on at the earliest, so that the calls
+      // after it, which come while it plays, are still ahead of the stream when their buffer is
+      // filled. The calls that follow keep their distance from it, and so do calls that waited
+      // for the device to open.
       const int64_t kept =
           wave.anchor_sample + (event.at_us - wave.anchor_us) * kSampleRate / 1000000;
       const bool out_of_silence = event.hz != 0 && wave.sounding_hz == 0;
       int64_t at = kept;
-      if (!wave.anchored || out_of_silence || at > start + 8 * count) at = start + count;
+      if (!wave.anchored || at > start + 8 * count) {
+        at = start + count;
+      } else if (out_of_silence) {
+        at = std::max(at, start + count);
+      }
       at = std::max(at, start + done);  // behind the stream after all: at once
       if (!wave.anchored || at != kept) {
         wave.anchored = true;
@@ -143,9 +118,12 @@ Uint32 Rest(Uint32 /*interval*/, void* user) {
 
 }  // namespace
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::Open() {
-  QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER) != 0) return nullptr;
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(QuietStandardError& quiet) {
+  quiet.Begin();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER) != 0) {
+    quiet.End();
+    return nullptr;
+  }
   auto wave = std::make_unique<Wave>();
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
@@ -156,7 +134,9 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open() {
   want.userdata = wave.get();
   SDL_AudioSpec have{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  quiet.End();
   if (device == 0) {
+    // Slow where ALSA watches for new devices: it waits for that watch to end.
     SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
     return nullptr;
   }
@@ -183,25 +163,17 @@ SdlSpeaker::~SdlSpeaker() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_TIMER);
 }
 
-void SdlSpeaker::ToneOn(uint32_t hz) {
+void SdlSpeaker::Switch(uint32_t hz, int64_t at_us) {
   if (rest_timer_ != 0) {
     SDL_RemoveTimer(rest_timer_);
     rest_timer_ = 0;
   }
   SDL_LockAudioDevice(device_);
   wave_->hz = hz;
-  wave_->events.push_back({hz, NowUs(), -1});
-  SDL_PauseAudioDevice(device_, 0);
+  wave_->events.push_back({hz, at_us, -1});
+  if (hz != 0) SDL_PauseAudioDevice(device_, 0);
   SDL_UnlockAudioDevice(device_);
-}
-
-void SdlSpeaker::ToneOff() {
-  SDL_LockAudioDevice(device_);
-  wave_->hz = 0;
-  wave_->events.push_back({0, NowUs(), -1});
-  SDL_UnlockAudioDevice(device_);
-  if (rest_timer_ != 0) SDL_RemoveTimer(rest_timer_);
-  rest_timer_ = SDL_AddTimer(kRestAfterMs, Rest, wave_.get());
+  if (hz == 0) rest_timer_ = SDL_AddTimer(kRestAfterMs, Rest, wave_.get());
 }
 
 }  // namespace platform

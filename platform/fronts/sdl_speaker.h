@@ -11,12 +11,12 @@ namespace platform {
 
 class SdlSpeaker : public HostSound {
  public:
-  // Empty when SDL audio does not start or no device opens.
-  static std::unique_ptr<SdlSpeaker> Open();
+  // Empty when SDL audio does not start or no device opens. Standard error is kept quiet while
+  // SDL looks for the device.
+  static std::unique_ptr<SdlSpeaker> Open(QuietStandardError& quiet);
   ~SdlSpeaker() override;
 
-  void ToneOn(uint32_t hz) override;
-  void ToneOff() override;
+  void Switch(uint32_t hz, int64_t at_us) override;
 
   struct Wave;  // what the audio callback reads and keeps
 

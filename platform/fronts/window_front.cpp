@@ -145,8 +145,9 @@ void WindowFront::ToneOff() {
 }
 
 void WindowFront::Finish() {
-  monitor_.reset();
+  // The sound may still be opening SDL audio on a thread of its own: it ends before SDL video.
   sound_.reset();
+  monitor_.reset();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The speaker through SDL audio, written by SDL's disk audio driver to a file of samples: the
 // tone is a square wave of its frequency for as long as the program says, a click is a short
-// pulse, GLYPHCRAFT_SOUND=off opens no device, and a command-line program sounds too.
+// pulse, GLYPHCRAFT_SOUND=off opens no device, a command-line program sounds too, and so does
+// what comes before the device is open.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +83,20 @@ TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
   EXPECT_NEAR(soundings.back().hz, 1200, 30);
   EXPECT_GE(soundings.back().ms, 597) << "all of it, though the process ends right after";
   EXPECT_LE(soundings.back().ms, 650);
+}
+
+TEST_F(WindowSound, TheStartClickSoundsThoughItComesBeforeTheDeviceIsOpen) {
+  const std::string ramglyph = test_support::ProgramPath("ramglyph");
+  if (!test_support::FileExists(ramglyph)) GTEST_SKIP() << "RAMGLYPH is not built";
+  Settings settings = DiskAudio();
+  settings.push_back({"GLYPHCRAFT_ADAPTER", adapter()});
+  // Its first call opens the device; the click is over long before the device is open.
+  EXPECT_EQ(RunToEnd(ramglyph, {dir().File("NONE.SCR")}, settings), 255);
+  std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
+  ASSERT_EQ(soundings.size(), 2u);
+  EXPECT_GT(soundings[0].ms, 0);
+  EXPECT_LT(soundings[0].ms, 5) << "the click";
+  EXPECT_NEAR(soundings[1].hz, 1200, 30);
 }
 
 TEST_F(WindowSound, BadSettingsStopTheProgramWithAClearMessage) {

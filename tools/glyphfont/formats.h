@@ -43,9 +43,20 @@ Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warni
 // cell that is not 16 rows high or a glyph outside it.
 ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path);
 
+// OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, named
+// `form.name`, in a cell of `form.width` by 16 dots (CellRow), each advance the cell's width,
+// 12 rows above the baseline and 4 below; `form.full` changes nothing, they hold every code.
+// `modified` is the design's date, in seconds since 1970. UsageError when the name has more
+// than 255 characters.
+// OTB: one bitmap strike of 16 pixels an em, for Pango, GTK and what else takes bitmap fonts
+// only this way.
+std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
+// TTF: the dots as square outlines, exact at 16 pixels an em and its multiples.
+std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
+
 // Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else; Failure when the font has
-// another number of glyphs. Heights below 16 sit in
-// the middle of the 16-row cell. A `height` of 0 takes it from the size.
+// another number of glyphs. Heights below 16 sit in the middle of the 16-row cell. A `height` of
+// 0 takes it from the size.
 std::string RawBytes(const ConsoleFont& font);
 Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
 // The 256 glyphs of a raw font of 16 rows, without a table, for a base font. Failure for

@@ -193,7 +193,7 @@ XClient::~XClient() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms) {
+unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms, int poll_ms) {
   Clock::time_point start = Clock::now();
   while (ElapsedMs(start) < timeout_ms) {
     Window root_return, parent;
@@ -215,7 +215,7 @@ unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms) {
       if (children != nullptr) XFree(children);
     }
     if (found != 0) return found;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
   }
   return 0;
 }
@@ -249,6 +249,32 @@ Picture XClient::CaptureArea(unsigned long window, int x, int y, int width, int 
   }
   XDestroyImage(image);
   return picture;
+}
+
+std::vector<uint32_t> XClient::CardinalProperty(unsigned long window, const std::string& name) {
+  std::vector<uint32_t> items;
+  const Atom property = XInternAtom(display_, name.c_str(), False);
+  // Read in pieces: the length is counted in 32-bit units, an icon may have a million.
+  constexpr long kPieceItems = 1 << 16;
+  for (long offset = 0;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, property, offset, kPieceItems, False, XA_CARDINAL,
+                           &type, &format, &count, &left, &data) != Success) {
+      return {};
+    }
+    // Xlib hands 32-bit items over as longs.
+    if (type == XA_CARDINAL && format == 32) {
+      const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+      for (unsigned long i = 0; i < count; ++i) items.push_back(static_cast<uint32_t>(values[i]));
+    }
+    if (data != nullptr) XFree(data);
+    if (type != XA_CARDINAL || format != 32 || left == 0) break;
+    offset += static_cast<long>(count);
+  }
+  return items;
 }
 
 void XClient::Size(unsigned long window, int& width, int& height) {

@@ -79,8 +79,11 @@ class XClient {
   XClient& operator=(const XClient&) = delete;
   bool connected() const { return display_ != nullptr; }
 
-  // The top-level window titled `title` once it is on the screen; 0 if none shows in time.
-  unsigned long WaitForWindow(const std::string& title, int timeout_ms = 15000);
+  // The top-level window titled `title` once it is on the screen, looked for every `poll_ms`; 0 if
+  // none shows in time.
+  unsigned long WaitForWindow(const std::string& title, int timeout_ms = 15000, int poll_ms = 20);
+  // The X connection, for what the client does not do itself.
+  ::_XDisplay* display() const { return display_; }
   bool Exists(unsigned long window);
   Picture Capture(unsigned long window);
   // The window's part from (x, y), `width` by `height` pixels.
@@ -94,6 +97,8 @@ class XClient {
   // Whether the X server draws a pointer where the host pointer is now: false over a window
   // that made its pointer blank.
   bool PointerShows();
+  // The items of the window's CARDINAL property `name` (_NET_WM_ICON); empty when it has none.
+  std::vector<uint32_t> CardinalProperty(unsigned long window, const std::string& name);
   // What a window manager sends when the user clicks the close button.
   void AskToClose(unsigned long window);
 
