@@ -262,9 +262,17 @@ TEST_F(GlyphfontOpenType, TheDirectoryIsSortedAndEveryTablePaddedAndSummed) {
 }
 
 TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
-  // Code page 437 from Unicode, and U+FFFD on the filled square, as the console has it.
-  std::map<uint32_t, int> expected_map = {{0xFFFD, 0xFE}};
+  // Code page 437 from Unicode, and the other characters the console's map gives each code
+  // (U+FFFD on the filled square, β on ß) where no code has them as its own.
+  std::map<uint32_t, int> expected_map;
   for (int code = 1; code < 256; ++code) expected_map[platform::kCp437ToUnicode[code]] = code;
+  for (int code = 1; code < 256; ++code) {
+    for (char32_t character : platform::Cp437Characters(code)) {
+      if (character <= 0xFFFF) expected_map.emplace(character, code);
+    }
+  }
+  ASSERT_EQ(expected_map.at(0xFFFD), 0xFE);
+  ASSERT_EQ(expected_map.at(0x03B2), 0xE1);
   std::string cmap;
   for (const auto& [character, glyph] : expected_map) {
     char pair[16];
@@ -399,6 +407,74 @@ TEST_F(GlyphfontOpenType, FreeTypeDrawsEveryGlyphDotForDotWithTheCellsAdvance) {
       EXPECT_EQ(cell, ExpectedCell(glyphs_, glyph, draw.font.width, scale));
     }
     EXPECT_EQ(glyph, 256) << out.substr(0, 200);
+  }
+}
+
+// A console font of 512 glyphs as the base: its glyphs, the design on those its table gives
+// U+0021-U+007E, .notdef drawn as its glyph of U+FFFD, and the map from its table, each glyph's
+// first character on it and the others where no glyph has them first.
+TEST_F(GlyphfontOpenType, ABaseFontGivesItsGlyphsAndItsTable) {
+  const std::string base = "/usr/share/consolefonts/LatArCyrHeb-16.psf.gz";
+  if (!test_support::FileExists(base)) GTEST_SKIP() << "console-data's fonts are missing";
+  const ParsedPsf psf = ParsePsf(Gunzip(base));
+  ASSERT_EQ(psf.count, 512u);
+  std::string rows = psf.glyphs;
+  for (int code = 33; code <= 126; ++code) {
+    for (size_t glyph : GlyphsListing(psf, static_cast<char32_t>(code))) {
+      std::copy(glyphs_[code - 33].begin(), glyphs_[code - 33].end(), rows.begin() + 16 * glyph);
+    }
+  }
+  std::map<uint32_t, size_t> expected_map;
+  for (bool firsts : {true, false}) {
+    for (size_t glyph = 1; glyph < psf.count; ++glyph) {
+      const std::u32string own = psf.table[glyph].substr(0, psf.table[glyph].find(0xFFFE));
+      for (size_t i = firsts ? 0 : 1; i < (firsts ? std::min<size_t>(1, own.size()) : own.size());
+           ++i) {
+        if (own[i] <= 0xFFFF) expected_map.emplace(own[i], glyph);
+      }
+    }
+  }
+  std::string cmap;
+  for (const auto& [character, glyph] : expected_map) {
+    char pair[24];
+    std::snprintf(pair, sizeof pair, "%s%X:%zu", cmap.empty() ? "" : " ", character, glyph);
+    cmap += pair;
+  }
+  const size_t replacement = GlyphsListing(psf, 0xFFFD).at(0);
+  for (const char* file : {"font.otb", "font.ttf"}) {
+    SCOPED_TRACE(file);
+    Export({file, 8}, {"--base", base});
+    std::string tables, drawn;
+    if (!RunPython("fontTools", kReadTables, {dir_.File(file)}, tables) ||
+        !RunPython("freetype", kDrawGlyphs, {dir_.File(file), "16", "8", "default"}, drawn)) {
+      GTEST_SKIP() << "python3-fonttools or python3-freetype is not installed";
+    }
+    const auto lines = KeyedLines(tables);
+    auto value = [&lines](const std::string& key) {
+      auto found = lines.find(key);
+      return found == lines.end() ? std::string("(none)") : found->second;
+    };
+    EXPECT_EQ(value("log"), "''");
+    EXPECT_EQ(value("maxp"), std::string(file) == "font.otb" ? "0x5000 512" : "0x10000 512");
+    EXPECT_EQ(value("ranges"), "True");
+    auto maps = lines.equal_range("cmap");
+    ASSERT_EQ(std::distance(maps.first, maps.second), 2);
+    EXPECT_EQ(std::next(maps.first)->second, "3 1 " + cmap);
+
+    std::istringstream cells(drawn);
+    std::string advance, cell;
+    size_t glyph = 0;
+    for (; cells >> advance >> cell; ++glyph) {
+      SCOPED_TRACE(glyph);
+      ASSERT_LT(glyph, 512u);
+      std::string expected;
+      for (int row = 0; row < 16; ++row) {
+        const auto bits = static_cast<uint8_t>(rows[16 * (glyph == 0 ? replacement : glyph) + row]);
+        for (int dot = 0; dot < 8; ++dot) expected += bits & (0x80 >> dot) ? '#' : '.';
+      }
+      EXPECT_EQ(cell, expected);
+    }
+    EXPECT_EQ(glyph, 512u);
   }
 }
 

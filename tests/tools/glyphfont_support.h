@@ -44,6 +44,19 @@ struct Psf2 {
   std::string Bytes() const;
 };
 
+// A PSF read apart from the tool: its glyphs' bytes and each glyph's table entry as code points,
+// U+FFFE opening a sequence as in both versions' tables. std::runtime_error for a broken one.
+struct ParsedPsf {
+  size_t count = 0;
+  std::string glyphs;
+  bool has_table = false;
+  std::vector<std::u32string> table;
+  bool operator==(const ParsedPsf&) const = default;
+};
+ParsedPsf ParsePsf(const std::string& bytes);
+// The glyphs whose entry lists `character` on its own, outside a sequence.
+std::vector<size_t> GlyphsListing(const ParsedPsf& psf, char32_t character);
+
 // build/glyphfont with `args`, run in `dir`.
 test_support::ProcessResult Glyphfont(const test_support::TempDir& dir,
                                       std::vector<std::string> args);

@@ -300,8 +300,8 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
       "AVERAGE_WIDTH " + average_width, "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
       "FONT_ASCENT " + std::to_string(kAscent), "FONT_DESCENT " + std::to_string(kDescent),
       "DEFAULT_CHAR 32"};
-  // Each glyph under the first character of its entry that no glyph before it took; a glyph
-  // without one goes unencoded. A font without a table is code page 437 by position.
+  // Each glyph under the first of its characters that no glyph before it took; a glyph without
+  // one goes unencoded.
   struct Character {
     size_t glyph;
     char32_t character;  // 0: unencoded
@@ -310,14 +310,8 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
   std::set<char32_t> taken;
   for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
     if (!form.full && font.origin[glyph] == Origin::kBuiltin) continue;
-    std::vector<char32_t> candidates;
-    if (!font.table.empty()) {
-      candidates = font.table[glyph].characters;
-    } else if (glyph < kConsoleCodes) {
-      candidates = platform::Cp437Characters(static_cast<int>(glyph));
-    }
     char32_t character = 0;
-    for (char32_t candidate : candidates) {
+    for (char32_t candidate : CharactersOf(font, glyph)) {
       if (candidate != 0 && taken.insert(candidate).second) {
         character = candidate;
         break;

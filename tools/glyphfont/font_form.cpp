@@ -14,6 +14,12 @@ RowBytes BuiltinGlyph(int code) {
   return rows;
 }
 
+std::vector<char32_t> CharactersOf(const ConsoleFont& font, size_t glyph) {
+  if (!font.table.empty()) return font.table[glyph].characters;
+  return glyph < kConsoleCodes ? platform::Cp437Characters(static_cast<int>(glyph))
+                               : std::vector<char32_t>();
+}
+
 ConsoleFont ConsoleFontOf(const Design& design) {
   ConsoleFont font;
   font.glyphs.resize(kConsoleCodes);

@@ -57,6 +57,10 @@ inline constexpr int kReplacementCode = 0xFE;
 
 RowBytes BuiltinGlyph(int code);
 
+// The characters glyph `glyph` stands for: its table entry's own, or without a table code page
+// 437's for its position (platform::Cp437Characters).
+std::vector<char32_t> CharactersOf(const ConsoleFont& font, size_t glyph);
+
 // Codes 33 to 126 from the design, 32 blank, every other code from the built-in font, so that a
 // console keeps its frames, blocks and accented letters; the table is code page 437's with the
 // console's other characters for each code (platform::Cp437Characters).

@@ -40,8 +40,9 @@ constexpr char kExportHelp[] =
     "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
     "for C0h-DFh, the line-graphics codes, and is blank for the others.\n"
     "--base FONT takes every glyph and the Unicode table from the console font FONT (PSF,\n"
-    "gzipped too, BDF, or raw 8x16) for psf, bdf and f16, FONT.SCR's 94 glyphs on those its\n"
-    "table gives U+0021-U+007E (without a table: on codes 33-126); bdf then holds them all.\n";
+    "gzipped too, BDF, or raw 8x16) for psf, bdf, f16, otb and ttf, FONT.SCR's 94 glyphs on\n"
+    "those its table gives U+0021-U+007E (without a table: on codes 33-126); bdf then holds\n"
+    "them all.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -92,8 +93,8 @@ struct ExportFormat {
 constexpr ExportFormat kExportFormats[] = {
     {"psf", false, false, false, true}, {"bdf", true, true, true, true},
     {"f16", false, false, false, true}, {"png", true, false, false, false},
-    {"h", false, true, false, false},   {"otb", true, true, false, false},
-    {"ttf", true, true, false, false},
+    {"h", false, true, false, false},   {"otb", true, true, false, true},
+    {"ttf", true, true, false, true},
 };
 
 // "psf, bdf, f16, png or h", or of those that `takes` an option.

@@ -37,7 +37,7 @@ void LineMetrics(Writer& out, int width) {
   out.I8(0);
 }
 
-sfnt::Table Eblc(int width) {
+sfnt::Table Eblc(int width, int count) {
   Writer out;
   out.U32(kVersion2);
   out.U32(1);  // numSizes
@@ -48,13 +48,13 @@ sfnt::Table Eblc(int width) {
   LineMetrics(out, width);
   LineMetrics(out, width);
   out.U16(0);
-  out.U16(sfnt::kGlyphCount - 1);
+  out.U16(static_cast<uint32_t>(count - 1));
   out.U8(sfnt::kPixelsPerEm);  // ppemX
   out.U8(sfnt::kPixelsPerEm);  // ppemY
   out.U8(1);                   // bitDepth
   out.I8(1);                   // flags: horizontal metrics
   out.U16(0);
-  out.U16(sfnt::kGlyphCount - 1);
+  out.U16(static_cast<uint32_t>(count - 1));
   out.U32(kIndexArrayBytes);  // the subtable follows the array
   out.U16(2);                 // indexFormat
   out.U16(5);                 // imageFormat
@@ -75,7 +75,7 @@ sfnt::Table Eblc(int width) {
 sfnt::Table Ebdt(const ConsoleFont& font, int width) {
   Writer out;
   out.U32(kVersion2);
-  for (int glyph = 0; glyph < sfnt::kGlyphCount; ++glyph) {
+  for (int glyph = 0; glyph < sfnt::GlyphCount(font); ++glyph) {
     uint32_t bits = 0;
     int count = 0;
     for (int row = 0; row < kCellRows; ++row) {
@@ -90,10 +90,10 @@ sfnt::Table Ebdt(const ConsoleFont& font, int width) {
 }
 
 // Version 0.5: the number of glyphs alone, as a font without outlines has it.
-sfnt::Table Maxp() {
+sfnt::Table Maxp(int count) {
   Writer out;
   out.U32(0x00005000);
-  out.U16(sfnt::kGlyphCount);
+  out.U16(static_cast<uint32_t>(count));
   return {"maxp", out.bytes};
 }
 
@@ -102,9 +102,11 @@ sfnt::Table Maxp() {
 std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified) {
   const int width = form.width;
   sfnt::Face face{.font = &font, .form = form, .modified = modified};
-  face.boxes.fill({0, -sfnt::kDescentRows * sfnt::kUnitsPerPixel, width * sfnt::kUnitsPerPixel,
-                   sfnt::kAscentRows * sfnt::kUnitsPerPixel, false});
-  return sfnt::FontBytes(face, {Eblc(width), Ebdt(font, width), Maxp()});
+  const int count = sfnt::GlyphCount(font);
+  face.boxes.assign(static_cast<size_t>(count),
+                    {0, -sfnt::kDescentRows * sfnt::kUnitsPerPixel, width * sfnt::kUnitsPerPixel,
+                     sfnt::kAscentRows * sfnt::kUnitsPerPixel, false});
+  return sfnt::FontBytes(face, {Eblc(width, count), Ebdt(font, width), Maxp(count)});
 }
 
 }  // namespace glyphfont

@@ -23,7 +23,20 @@ constexpr size_t kMaxPostScriptName = 63;
 constexpr char kManufacturer[] = "Glyphcraft";
 constexpr char kVersionName[] = "Version 1.0";
 
-int CodeOfGlyph(int glyph) { return glyph == 0 ? kReplacementCode : glyph; }
+constexpr int kMaxGlyphs = 0xFFFF;
+
+// The font's glyph that draws `glyph`, or -1 for a blank one.
+int SourceOf(const ConsoleFont& font, int glyph) {
+  if (glyph != 0) return glyph;
+  for (size_t source = 0; source < font.glyphs.size(); ++source) {
+    const std::vector<char32_t> characters = CharactersOf(font, source);
+    if (std::find(characters.begin(), characters.end(), kReplacementCharacter) !=
+        characters.end()) {
+      return static_cast<int>(source);
+    }
+  }
+  return -1;
+}
 
 uint32_t Checksum(std::string_view bytes) {
   uint32_t sum = 0;
@@ -55,16 +68,37 @@ struct Mapping {
   int glyph;
 };
 
-// Each code's character of code page 437, and U+FFFD on the filled square as the console has it.
-std::vector<Mapping> CharacterMap() {
+// Every character of every glyph but .notdef (CharactersOf): each glyph's first character on
+// it, then the others on the first glyph that has them, so that a glyph's own character is not
+// taken by another that stands in for it (code page 437's ¥ at 9Dh, also at 7Ch in the console's
+// map). cmap's format 4 holds those of the Basic Multilingual Plane. By character.
+std::vector<Mapping> CharacterMap(const ConsoleFont& font) {
   std::vector<Mapping> map;
-  for (int code = 1; code < kConsoleCodes; ++code) {
-    map.push_back({platform::kCp437ToUnicode[code], code});
+  std::vector<bool> mapped(0x10000);
+  for (bool firsts : {true, false}) {
+    for (int glyph = 1; glyph < GlyphCount(font); ++glyph) {
+      const std::vector<char32_t> characters = CharactersOf(font, static_cast<size_t>(glyph));
+      for (size_t i = firsts ? 0 : 1; i < (firsts ? std::min<size_t>(1, characters.size())
+                                                  : characters.size());
+           ++i) {
+        const char32_t character = characters[i];
+        if (character == 0 || character > 0xFFFF || mapped[character]) continue;
+        mapped[character] = true;
+        map.push_back({character, glyph});
+      }
+    }
   }
-  map.push_back({kReplacementCharacter, kReplacementCode});
   std::sort(map.begin(), map.end(),
             [](const Mapping& a, const Mapping& b) { return a.character < b.character; });
   return map;
+}
+
+// The glyph `character` maps to, or .notdef.
+int GlyphOfCharacter(const std::vector<Mapping>& map, char32_t character) {
+  auto found = std::lower_bound(
+      map.begin(), map.end(), character,
+      [](const Mapping& mapping, char32_t wanted) { return mapping.character < wanted; });
+  return found != map.end() && found->character == character ? found->glyph : 0;
 }
 
 // Format 4, segments of consecutive characters on consecutive glyphs, on the Unicode platform
@@ -174,7 +208,7 @@ Table Hhea(const Face& face) {
   out.I16(0);  // caretOffset
   for (int reserved = 0; reserved < 4; ++reserved) out.I16(0);
   out.I16(0);  // metricDataFormat
-  out.U16(kGlyphCount);
+  out.U16(static_cast<uint32_t>(face.boxes.size()));
   return {"hhea", out.bytes};
 }
 
@@ -187,17 +221,18 @@ Table Hmtx(const Face& face) {
   return {"hmtx", out.bytes};
 }
 
-// The rows of ink above the baseline of a code's glyph: OS/2's x and cap heights.
-int InkHeight(const Face& face, int code) {
-  for (int row = 0; row < kAscentRows; ++row) {
+// The rows of ink above the baseline of a character's glyph: OS/2's x and cap heights.
+int InkHeight(const Face& face, const std::vector<Mapping>& map, char32_t character) {
+  const int glyph = GlyphOfCharacter(map, character);
+  for (int row = 0; glyph != 0 && row < kAscentRows; ++row) {
     for (int column = 0; column < face.form.width; ++column) {
-      if (Dot(*face.font, code, row, column, face.form.width)) return kAscentRows - row;
+      if (Dot(*face.font, glyph, row, column, face.form.width)) return kAscentRows - row;
     }
   }
   return 0;
 }
 
-// OS/2's Unicode ranges that code page 437 reaches into.
+// OS/2's Unicode ranges that code page 437 and the console's fonts reach into.
 struct UnicodeRange {
   char32_t first, last;
   int bit;
@@ -205,19 +240,41 @@ struct UnicodeRange {
 constexpr UnicodeRange kUnicodeRanges[] = {
     {0x0000, 0x007F, 0},   // Basic Latin
     {0x0080, 0x00FF, 1},   // Latin-1 Supplement
+    {0x0100, 0x017F, 2},   // Latin Extended-A
     {0x0180, 0x024F, 3},   // Latin Extended-B
+    {0x0250, 0x02AF, 4},   // IPA Extensions
+    {0x02B0, 0x02FF, 5},   // Spacing Modifier Letters
+    {0x0300, 0x036F, 6},   // Combining Diacritical Marks
     {0x0370, 0x03FF, 7},   // Greek and Coptic
+    {0x0400, 0x052F, 9},   // Cyrillic and its Supplement
+    {0x0530, 0x058F, 10},  // Armenian
+    {0x0590, 0x05FF, 11},  // Hebrew
+    {0x0600, 0x06FF, 13},  // Arabic
+    {0x0E00, 0x0E7F, 24},  // Thai
+    {0x10A0, 0x10FF, 26},  // Georgian
+    {0x1E00, 0x1EFF, 29},  // Latin Extended Additional
+    {0x1F00, 0x1FFF, 30},  // Greek Extended
     {0x2000, 0x206F, 31},  // General Punctuation
     {0x2070, 0x209F, 32},  // Superscripts and Subscripts
     {0x20A0, 0x20CF, 33},  // Currency Symbols
+    {0x2100, 0x214F, 35},  // Letterlike Symbols
+    {0x2150, 0x218F, 36},  // Number Forms
     {0x2190, 0x21FF, 37},  // Arrows
     {0x2200, 0x22FF, 38},  // Mathematical Operators
     {0x2300, 0x23FF, 39},  // Miscellaneous Technical
+    {0x2400, 0x243F, 40},  // Control Pictures
+    {0x2460, 0x24FF, 42},  // Enclosed Alphanumerics
     {0x2500, 0x257F, 43},  // Box Drawing
     {0x2580, 0x259F, 44},  // Block Elements
     {0x25A0, 0x25FF, 45},  // Geometric Shapes
     {0x2600, 0x26FF, 46},  // Miscellaneous Symbols
+    {0x2700, 0x27BF, 47},  // Dingbats
+    {0xE000, 0xF8FF, 60},  // Private Use Area
+    {0xFB50, 0xFDFF, 63},  // Arabic Presentation Forms-A
+    {0xFE70, 0xFEFF, 67},  // Arabic Presentation Forms-B
     {0xFFF0, 0xFFFF, 69},  // Specials
+    {0x1200, 0x137F, 75},  // Ethiopic
+    {0x2800, 0x28FF, 82},  // Braille Patterns
 };
 constexpr int kCodePage437Bit = 63;
 
@@ -253,8 +310,9 @@ Table Os2(const Face& face, const std::vector<Mapping>& map) {
   for (uint32_t range : unicode_ranges) out.U32(range);
   out.Tag("    ");  // achVendID: none
   out.U16(0x00C0);  // fsSelection: REGULAR, USE_TYPO_METRICS
-  out.U16(map.front().character);
-  out.U16(std::min<char32_t>(map.back().character, 0xFFFF));
+  // A font that maps nothing claims the last character alone.
+  out.U16(map.empty() ? 0xFFFF : map.front().character);
+  out.U16(map.empty() ? 0xFFFF : map.back().character);
   out.I16(kAscentRows * kUnitsPerPixel);    // sTypoAscender
   out.I16(-kDescentRows * kUnitsPerPixel);  // sTypoDescender
   out.I16(0);                               // sTypoLineGap
@@ -262,8 +320,8 @@ Table Os2(const Face& face, const std::vector<Mapping>& map) {
   out.U16(kDescentRows * kUnitsPerPixel);   // usWinDescent
   out.U32(0);                               // ulCodePageRange1
   out.U32(1u << (kCodePage437Bit - 32));
-  out.I16(InkHeight(face, 'x') * kUnitsPerPixel);  // sxHeight
-  out.I16(InkHeight(face, 'H') * kUnitsPerPixel);  // sCapHeight
+  out.I16(InkHeight(face, map, 'x') * kUnitsPerPixel);  // sxHeight
+  out.I16(InkHeight(face, map, 'H') * kUnitsPerPixel);  // sCapHeight
   out.U16(0);                                      // usDefaultChar: .notdef
   out.U16(' ');                                    // usBreakChar
   out.U16(0);                                      // usMaxContext: no layout features
@@ -350,15 +408,25 @@ Table Name(const Face& face) {
   return {"name", out.bytes + records.bytes + strings.bytes};
 }
 
-// Format 2: each glyph's name (GlyphName) as a string of the table's own, .notdef as the
-// standard name 0.
-Table Post() {
+// Format 2: each glyph's name as a string of the table's own, .notdef as the standard name 0.
+// A glyph is named by the first character the map gives it (GlyphName), "glyphN" without one.
+Table Post(const Face& face, const std::vector<Mapping>& map) {
   constexpr uint32_t kFirstOwnName = 258;  // after the standard Macintosh names
+  const auto count = static_cast<int>(face.boxes.size());
+  std::vector<char32_t> named(static_cast<size_t>(count));
+  for (int glyph = 1; glyph < count; ++glyph) {
+    for (char32_t character : CharactersOf(*face.font, static_cast<size_t>(glyph))) {
+      if (named[glyph] == 0 && character != 0 && GlyphOfCharacter(map, character) == glyph) {
+        named[glyph] = character;
+      }
+    }
+  }
   Writer names, indices;
-  indices.U16(kGlyphCount);
+  indices.U16(static_cast<uint32_t>(count));
   indices.U16(0);
-  for (int glyph = 1; glyph < kGlyphCount; ++glyph) {
-    const std::string name = GlyphName(platform::kCp437ToUnicode[glyph]);
+  for (int glyph = 1; glyph < count; ++glyph) {
+    const std::string name =
+        named[glyph] != 0 ? GlyphName(named[glyph]) : "glyph" + std::to_string(glyph);
     indices.U16(kFirstOwnName + static_cast<uint32_t>(glyph - 1));
     names.U8(static_cast<uint32_t>(name.size()));
     names.bytes += name;
@@ -376,9 +444,18 @@ Table Post() {
 
 }  // namespace
 
+int GlyphCount(const ConsoleFont& font) {
+  if (font.glyphs.size() > kMaxGlyphs) {
+    throw Failure("the base font has " + std::to_string(font.glyphs.size()) +
+                  " glyphs; OpenType numbers at most " + std::to_string(kMaxGlyphs));
+  }
+  return static_cast<int>(font.glyphs.size());
+}
+
 bool Dot(const ConsoleFont& font, int glyph, int row, int column, int width) {
-  const int code = CodeOfGlyph(glyph);
-  return (CellRow(code, font.glyphs[code][row], width) & (0x8000 >> column)) != 0;
+  const int source = SourceOf(font, glyph);
+  return source >= 0 &&
+         (CellRow(source, font.glyphs[source][row], width) & (0x8000 >> column)) != 0;
 }
 
 void Writer::U16(uint32_t value) {
@@ -397,10 +474,10 @@ void Writer::U64(uint64_t value) {
 }
 
 std::string FontBytes(const Face& face, std::vector<Table> own) {
-  const std::vector<Mapping> map = CharacterMap();
+  const std::vector<Mapping> map = CharacterMap(*face.font);
   std::vector<Table> tables = std::move(own);
   tables.insert(tables.end(), {Cmap(map), Head(face), Hhea(face), Hmtx(face), Name(face),
-                               Os2(face, map), Post()});
+                               Os2(face, map), Post(face, map)});
   std::sort(tables.begin(), tables.end(),
             [](const Table& a, const Table& b) { return a.tag < b.tag; });
   const auto count = static_cast<uint32_t>(tables.size());

@@ -20,9 +20,11 @@ inline constexpr int kUnitsPerPixel = kUnitsPerEm / kPixelsPerEm;
 inline constexpr int kAscentRows = 12;
 inline constexpr int kDescentRows = kCellRows - kAscentRows;
 
-// Glyph 0 is .notdef, drawn as the console draws a character its font lacks (kReplacementCode);
-// glyph g is code g for the other 255 codes, since code 0 stands for no character.
-inline constexpr int kGlyphCount = kConsoleCodes;
+// Glyph 0 is .notdef, drawn as the console draws a character its font lacks: the font's glyph of
+// U+FFFD (kReplacementCode in code page 437), blank in a font without one; glyph g is the
+// font's glyph g for the others, code g of code page 437, whose code 0 stands for no character.
+// Failure for a font of more glyphs than OpenType numbers, 65,535.
+int GlyphCount(const ConsoleFont& font);
 
 // Whether the dot at `column` of `row` is set in the glyph, in a cell `width` dots wide
 // (CellRow).
@@ -58,7 +60,7 @@ struct Face {
   const ConsoleFont* font = nullptr;
   ExportForm form;       // the family's name, as the user gave it, and the cell's width
   int64_t modified = 0;  // seconds since 1970
-  std::array<Box, kGlyphCount> boxes{};  // the outlines' ink, or the bitmaps' cell
+  std::vector<Box> boxes{};              // each glyph's: the outlines' ink, or the bitmaps' cell
   bool long_offsets = false;             // loca's offsets: 32-bit rather than 16-bit halves
 };
 

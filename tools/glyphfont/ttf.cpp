@@ -128,10 +128,10 @@ constexpr uint8_t kControlProgram[] = {0xB8, 0x01, 0xFF, 0x85, 0xB0, 0x04, 0x8D}
 
 // Version 1.0: the largest glyph; no glyph instructions or components; the control program's
 // one stack element.
-sfnt::Table Maxp(int max_points, int max_contours) {
+sfnt::Table Maxp(int count, int max_points, int max_contours) {
   Writer out;
   out.U32(0x00010000);
-  out.U16(sfnt::kGlyphCount);
+  out.U16(static_cast<uint32_t>(count));
   out.U16(static_cast<uint32_t>(max_points));
   out.U16(static_cast<uint32_t>(max_contours));
   out.U16(0);  // maxCompositePoints
@@ -155,11 +155,12 @@ std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t mo
   sfnt::Face face{.font = &font, .form = form, .modified = modified, .long_offsets = true};
   Writer glyf, loca;
   int max_points = 0, max_contours = 0;
-  for (int glyph = 0; glyph < sfnt::kGlyphCount; ++glyph) {
+  const int count = sfnt::GlyphCount(font);
+  for (int glyph = 0; glyph < count; ++glyph) {
     const Outline outline = OutlineOf(RectanglesOf(font, glyph, width));
     loca.U32(static_cast<uint32_t>(glyf.size()));
     glyf.bytes += outline.bytes;
-    face.boxes[glyph] = outline.box;
+    face.boxes.push_back(outline.box);
     max_points = std::max(max_points, outline.points);
     max_contours = std::max(max_contours, outline.contours);
   }
@@ -167,7 +168,7 @@ std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t mo
   const std::string control_program(std::begin(kControlProgram), std::end(kControlProgram));
   return sfnt::FontBytes(face, {{"glyf", glyf.bytes},
                                 {"loca", loca.bytes},
-                                Maxp(max_points, max_contours),
+                                Maxp(count, max_points, max_contours),
                                 {"prep", control_program}});
 }
 
