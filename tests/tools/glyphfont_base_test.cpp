@@ -215,6 +215,9 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
   WriteFile(dir_.File("short.bdf"),
             "STARTFONT 2.1\nFONTBOUNDINGBOX 8 14 0 -3\nSTARTPROPERTIES 2\nFONT_ASCENT 11\n"
             "FONT_DESCENT 3\nENDPROPERTIES\nCHARS 0\nENDFONT\n");
+  WriteFile(dir_.File("empty.bdf"),
+            "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT 12\n"
+            "FONT_DESCENT 4\nENDPROPERTIES\nCHARS 0\nENDFONT\n");
   WriteFile(dir_.File("cut.psf"), good.substr(0, 1000));
   Gzip(dir_.File("packed.psf.gz"), good);
   WriteFile(dir_.File("cut.psf.gz"), ReadFile(dir_.File("packed.psf.gz")).substr(0, 200));
@@ -226,6 +229,7 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
       {"tall.psf", "32"},
       {"short.f14", "14 rows"},
       {"short.bdf", "14 rows"},
+      {"empty.bdf", "holds no glyph"},
       {"missing.psf", "cannot read missing.psf"},
       {"cut.psf", "cut short"},
       {"cut.psf.gz", "broken or cut short"},
@@ -236,7 +240,7 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base);
-    for (const char* out : {"out.psf", "out.bdf", "out.f16"}) {
+    for (const char* out : {"out.psf", "out.bdf", "out.f16", "out.otb", "out.ttf"}) {
       ProcessResult result = Run({"export", "design.scr", out, "--base", c.base});
       EXPECT_EQ(result.exit_code, 1);
       EXPECT_NE(result.err.find(c.base), std::string::npos) << result.err;
