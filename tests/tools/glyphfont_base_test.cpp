@@ -218,6 +218,10 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
   WriteFile(dir_.File("empty.bdf"),
             "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT 12\n"
             "FONT_DESCENT 4\nENDPROPERTIES\nCHARS 0\nENDFONT\n");
+  WriteFile(dir_.File("koi8.bdf"),
+            "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 4\nFONT_ASCENT 12\n"
+            "FONT_DESCENT 4\nCHARSET_REGISTRY \"KOI8\"\nCHARSET_ENCODING \"R\"\nENDPROPERTIES\n"
+            "CHARS 0\nENDFONT\n");
   WriteFile(dir_.File("cut.psf"), good.substr(0, 1000));
   Gzip(dir_.File("packed.psf.gz"), good);
   WriteFile(dir_.File("cut.psf.gz"), ReadFile(dir_.File("packed.psf.gz")).substr(0, 200));
@@ -230,6 +234,7 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
       {"short.f14", "14 rows"},
       {"short.bdf", "14 rows"},
       {"empty.bdf", "holds no glyph"},
+      {"koi8.bdf", "encoded in KOI8-R, not in Unicode"},
       {"missing.psf", "cannot read missing.psf"},
       {"cut.psf", "cut short"},
       {"cut.psf.gz", "broken or cut short"},

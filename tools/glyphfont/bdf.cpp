@@ -1,6 +1,7 @@
 // Glyph Bitmap Distribution Format 2.1, the text form of X11's bitmap fonts. Every character
 // written here is a full cell of 16 rows, 8 or 9 dots wide, whose baseline lies below row 12, as
 // in the VGA font: 12 rows of ascent, 4 of descent. The reader takes cells of 8 columns.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
@@ -144,6 +146,7 @@ Design BdfReader::Read(Warnings& warnings) {
 
   bool has_bounding_box = false;
   std::optional<int> ascent, descent;
+  std::string charset;  // CHARSET_REGISTRY-CHARSET_ENCODING, without the quotes
   Line line = Expect("CHARS");
   for (; line.keyword() != "CHARS"; line = Expect("CHARS")) {
     if (line.keyword() == "FONTBOUNDINGBOX") {
@@ -153,6 +156,12 @@ Design BdfReader::Read(Warnings& warnings) {
       Line property = Expect("ENDPROPERTIES");
       for (; property.keyword() != "ENDPROPERTIES"; property = Expect("ENDPROPERTIES")) {
         if (property.keyword() == "FONT_ASCENT") ascent = Number(property, 1);
+        if (property.keyword() == "CHARSET_REGISTRY" && property.words.size() > 1) {
+          charset.insert(0, property.words[1]);
+        }
+        if (property.keyword() == "CHARSET_ENCODING" && property.words.size() > 1) {
+          charset.append("-").append(property.words[1]);
+        }
         if (property.keyword() == "FONT_DESCENT") descent = Number(property, 1);
       }
     } else if (line.keyword() == "STARTCHAR" || line.keyword() == "ENDFONT") {
@@ -161,6 +170,13 @@ Design BdfReader::Read(Warnings& warnings) {
   }
   if (!has_bounding_box) Fail("FONTBOUNDINGBOX is missing");
   if (!ascent || !descent) Fail("the property FONT_ASCENT or FONT_DESCENT is missing");
+  // A base font's encodings become its table: they must be Unicode's, as ISO 8859-1's are too.
+  charset.erase(std::remove(charset.begin(), charset.end(), '"'), charset.end());
+  if (whole_ != nullptr && !charset.empty() && Lower(charset) != "iso10646-1" &&
+      Lower(charset) != "iso8859-1") {
+    Fail("its characters are encoded in " + charset +
+         ", not in Unicode (ISO10646-1) or ISO8859-1, so they cannot make its Unicode table");
+  }
   // Each alone within the cell before they are added: their sum cannot overflow then.
   const bool each_fits = *ascent >= 0 && *ascent <= kCellRows && *descent >= 0 &&
                          *descent <= kCellRows;
