@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+
 namespace platform {
 
 // The glyphs of the VGA ROM font as Unicode: 01h-1Fh and 7Fh are graphic characters, not
@@ -46,8 +48,13 @@ std::string Utf8(char32_t code_point) {
   } else if (code_point < 0x800) {
     text += static_cast<char>(0xC0 | (code_point >> 6));
     text += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
+  } else if (code_point < 0x10000) {
     text += static_cast<char>(0xE0 | (code_point >> 12));
+    text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (code_point >> 18));
+    text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
     text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
     text += static_cast<char>(0x80 | (code_point & 0x3F));
   }
@@ -69,6 +76,19 @@ long DecodeUtf8(std::string_view text, size_t& at) {
   bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
   if (code_point < kShortest[extra] || surrogate || code_point > 0x10FFFF) return -1;
   return code_point;
+}
+
+std::vector<char32_t> Cp437Characters(int code) {
+  std::vector<char32_t> characters;
+  if (code <= 0 || code >= 256) return characters;
+  characters.push_back(kCp437ToUnicode[code]);
+  for (const ScreenMapEntry& entry : kCp437ScreenMap) {
+    const bool added = entry.code == code && entry.character != 0 &&
+                       std::find(characters.begin(), characters.end(), entry.character) ==
+                           characters.end();
+    if (added) characters.push_back(entry.character);
+  }
+  return characters;
 }
 
 int Cp437FromUnicode(char32_t code_point) {

@@ -1,4 +1,5 @@
-// The raw font reader on any bytes, for each height a name can give (.f8, .f14, .f16).
+// The raw font reader on any bytes, for each height a name can give (.f8, .f14, .f16), also as a
+// whole base font.
 #include "tests/fuzz/glyphfont_input.h"
 #include "tools/glyphfont/formats.h"
 
@@ -8,6 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       try {
         glyphfont::LeftOut left_out;
         (void)glyphfont::ReadRaw(bytes, glyphfont::RawHeightOfName(name), {}, name, left_out);
+      } catch (const glyphfont::Failure&) {
+      }
+      try {
+        (void)glyphfont::ReadWholeRaw(bytes, glyphfont::RawHeightOfName(name), name);
       } catch (const glyphfont::Failure&) {
       }
     }

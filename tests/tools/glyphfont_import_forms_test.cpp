@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 
+#include "platform/cp437.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {
@@ -428,15 +431,33 @@ TEST(GlyphfontImportForms, UnifontHexReadAndWritten) {
   const Glyphs design = PatternGlyphs();
   WriteFile(dir.File("design.scr"), FontFile(design));
   ASSERT_EQ(Glyphfont(dir, {"export", "design.scr", "font.hex"}).exit_code, 0);
-  const std::string hex = ReadFile(dir.File("font.hex"));
-  // All 256 codes but 0, by their Unicode characters, in their order.
-  EXPECT_EQ(std::count(hex.begin(), hex.end(), '\n'), 255);
-  EXPECT_EQ(hex.substr(0, 38), "0020:00000000000000000000000000000000\n");
-  EXPECT_NE(hex.find("\n00A0:"), std::string::npos);  // code 255, the no-break space
-  EXPECT_NE(hex.find("\n25A0:"), std::string::npos);  // code 254, the square
+  // Every character code page 437's codes stand for, each with the first code's glyph, in the
+  // order of the characters: 32 blank, 33 to 126 the design's, the others the built-in font's.
+  std::map<char32_t, int> code_of;
+  for (int code = 0; code < 256; ++code) {
+    for (char32_t character : platform::Cp437Characters(code)) code_of.emplace(character, code);
+  }
+  std::string expected;
+  for (const auto& [character, code] : code_of) {
+    const Rows rows = code >= 33 && code <= 126 ? design[code - 33]
+                      : code == 32              ? Rows{}
+                                                : BuiltinRows(code);
+    char line[8];
+    std::snprintf(line, sizeof line, "%04X:", static_cast<unsigned>(character));
+    expected += line;
+    for (uint8_t row : rows) {
+      std::snprintf(line, sizeof line, "%02X", row);
+      expected += line;
+    }
+    expected += "\n";
+  }
+  EXPECT_GT(code_of.size(), 255u);
+  EXPECT_EQ(code_of.at(0x25A0), 254);  // the filled square
+  EXPECT_EQ(ReadFile(dir.File("font.hex")), expected);
   ProcessResult back = Glyphfont(dir, {"import", "font.hex", "back.scr"});
   ASSERT_EQ(back.exit_code, 0) << back.err;
-  EXPECT_EQ(back.err, LeftOutLine("font.hex", "160 glyphs outside codes 33-126 and the space"));
+  EXPECT_EQ(back.err, LeftOutLine("font.hex", std::to_string(code_of.size() - 95) +
+                                                  " glyphs outside codes 33-126 and the space"));
   EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("back.scr"))), design);
 
   // Wider glyphs passed over with one warning, a character twice, lower case, CRLF, a blank

@@ -13,40 +13,6 @@
 namespace glyphfont_test {
 namespace {
 
-std::string LittleEndian32(uint32_t value) {
-  std::string bytes;
-  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
-  return bytes;
-}
-
-// A PSF2 font with `table` as its Unicode table (none when empty).
-struct Psf2 {
-  uint32_t count = 256;
-  uint32_t width = 8;
-  uint32_t height = 16;
-  std::string glyphs;
-  std::string table;
-  std::string Bytes() const {
-    std::string bytes = "\x72\xB5\x4A\x86" + LittleEndian32(0) + LittleEndian32(32) +
-                        LittleEndian32(table.empty() ? 0 : 1) + LittleEndian32(count) +
-                        LittleEndian32(height * ((width + 7) / 8)) + LittleEndian32(height) +
-                        LittleEndian32(width);
-    return bytes + glyphs + table;
-  }
-};
-
-std::string NumberedGlyphs(int count) {
-  std::string glyphs;
-  for (int glyph = 0; glyph < count; ++glyph) glyphs += std::string(16, static_cast<char>(glyph));
-  return glyphs;
-}
-
-Rows RowsOf(const std::string& glyphs, size_t glyph) {
-  Rows rows{};
-  for (int row = 0; row < 16; ++row) rows[row] = static_cast<uint8_t>(glyphs[16 * glyph + row]);
-  return rows;
-}
-
 TEST(GlyphfontImport, DebianConsoleFontsGiveTheirGlyphsForCodes33To126) {
   const std::string folder = "/usr/share/consolefonts/";
   // With and without a Unicode table, 256 and 512 glyphs.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/builtin_font.h"
+#include "platform/cp437.h"
 
 namespace glyphfont_test {
 
@@ -63,6 +64,86 @@ Glyphs GlyphsOfFontFile(const std::string& bytes) {
         if (bytes[128 * record + 16 * column + row] != 0) glyphs[record][row] |= 0x80 >> column;
       }
     }
+  }
+  return glyphs;
+}
+
+Rows RowsOf(const std::string& glyphs, size_t glyph) {
+  Rows rows{};
+  for (int row = 0; row < 16; ++row) rows[row] = static_cast<uint8_t>(glyphs[16 * glyph + row]);
+  return rows;
+}
+
+std::string NumberedGlyphs(int count) {
+  std::string glyphs;
+  for (int glyph = 0; glyph < count; ++glyph) glyphs += std::string(16, static_cast<char>(glyph));
+  return glyphs;
+}
+
+std::string LittleEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+std::string Psf2::Bytes() const {
+  std::string bytes = "\x72\xB5\x4A\x86" + LittleEndian32(0) + LittleEndian32(32) +
+                      LittleEndian32(table.empty() ? 0 : 1) + LittleEndian32(count) +
+                      LittleEndian32(height * ((width + 7) / 8)) + LittleEndian32(height) +
+                      LittleEndian32(width);
+  return bytes + glyphs + table;
+}
+
+namespace {
+
+uint32_t Field(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+}  // namespace
+
+ParsedPsf ParsePsf(const std::string& bytes) {
+  ParsedPsf psf;
+  const bool psf1 = bytes.compare(0, 2, "\x36\x04") == 0;
+  if (!psf1 && bytes.compare(0, 4, "\x72\xB5\x4A\x86") != 0) throw std::runtime_error("no PSF");
+  const size_t glyphs_at = psf1 ? 4 : Field(bytes, 8);
+  const size_t glyph_bytes = psf1 ? static_cast<uint8_t>(bytes[3]) : Field(bytes, 20);
+  psf.count = psf1 ? (bytes[2] & 1 ? 512 : 256) : Field(bytes, 16);
+  psf.has_table = psf1 ? (bytes[2] & 6) != 0 : (Field(bytes, 12) & 1) != 0;
+  if (glyph_bytes != 16) throw std::runtime_error("not 16 rows");
+  psf.glyphs = bytes.substr(glyphs_at, psf.count * 16);
+  if (psf.glyphs.size() != psf.count * 16) throw std::runtime_error("cut short");
+  size_t at = glyphs_at + psf.count * 16;
+  while (psf.has_table && psf.table.size() < psf.count) {
+    std::u32string entry;
+    for (;;) {
+      if (at + (psf1 ? 2 : 1) > bytes.size()) throw std::runtime_error("table cut short");
+      char32_t unit = 0;
+      if (psf1) {
+        unit = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+        at += 2;
+      } else if (static_cast<uint8_t>(bytes[at]) >= 0xFE) {
+        unit = 0xFF00 | static_cast<uint8_t>(bytes[at++]);
+      } else {
+        const long character = platform::DecodeUtf8(bytes, at);
+        if (character < 0) throw std::runtime_error("table not UTF-8");
+        unit = static_cast<char32_t>(character);
+      }
+      if (unit == 0xFFFF) break;
+      entry += unit;
+    }
+    psf.table.push_back(entry);
+  }
+  return psf;
+}
+
+std::vector<size_t> GlyphsListing(const ParsedPsf& psf, char32_t character) {
+  std::vector<size_t> glyphs;
+  for (size_t glyph = 0; glyph < psf.table.size(); ++glyph) {
+    const std::u32string own = psf.table[glyph].substr(0, psf.table[glyph].find(0xFFFE));
+    if (own.find(character) != std::u32string::npos) glyphs.push_back(glyph);
   }
   return glyphs;
 }

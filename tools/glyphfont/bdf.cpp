@@ -1,15 +1,18 @@
 // Glyph Bitmap Distribution Format 2.1, the text form of X11's bitmap fonts. Every character
 // written here is a full cell of 16 rows, 8 or 9 dots wide, whose baseline lies below row 12, as
 // in the VGA font: 12 rows of ascent, 4 of descent. The reader takes cells of 8 columns.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
@@ -54,8 +57,11 @@ struct Line {
 
 class BdfReader {
  public:
-  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path)
-      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path) {}
+  // With `whole`, every character goes into it too, and the cell must be 16 rows high.
+  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path,
+            ConsoleFont* whole = nullptr)
+      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path),
+        whole_(whole) {}
 
   Design Read(Warnings& warnings, LeftOut& left_out);
 
@@ -72,6 +78,7 @@ class BdfReader {
 
   std::string_view text_;
   const std::string& path_;
+  ConsoleFont* whole_;
   size_t at_ = 0;
   int64_t line_number_ = 0;
   int top_padding_ = 0;  // rows above a shorter font's cell in the 16-row cell
@@ -139,6 +146,7 @@ Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
 
   bool has_bounding_box = false;
   std::optional<int> ascent, descent;
+  std::string charset;  // CHARSET_REGISTRY-CHARSET_ENCODING, without the quotes
   Line line = Expect("CHARS");
   for (; line.keyword() != "CHARS"; line = Expect("CHARS")) {
     if (line.keyword() == "FONTBOUNDINGBOX") {
@@ -148,6 +156,12 @@ Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
       Line property = Expect("ENDPROPERTIES");
       for (; property.keyword() != "ENDPROPERTIES"; property = Expect("ENDPROPERTIES")) {
         if (property.keyword() == "FONT_ASCENT") ascent = Number(property, 1);
+        if (property.keyword() == "CHARSET_REGISTRY" && property.words.size() > 1) {
+          charset.insert(0, property.words[1]);
+        }
+        if (property.keyword() == "CHARSET_ENCODING" && property.words.size() > 1) {
+          charset.append("-").append(property.words[1]);
+        }
         if (property.keyword() == "FONT_DESCENT") descent = Number(property, 1);
       }
     } else if (line.keyword() == "STARTCHAR" || line.keyword() == "ENDFONT") {
@@ -156,12 +170,23 @@ Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
   }
   if (!has_bounding_box) Fail("FONTBOUNDINGBOX is missing");
   if (!ascent || !descent) Fail("the property FONT_ASCENT or FONT_DESCENT is missing");
+  // A base font's encodings become its table: they must be Unicode's, as ISO 8859-1's are too.
+  charset.erase(std::remove(charset.begin(), charset.end(), '"'), charset.end());
+  if (whole_ != nullptr && !charset.empty() && Lower(charset) != "iso10646-1" &&
+      Lower(charset) != "iso8859-1") {
+    Fail("its characters are encoded in " + charset +
+         ", not in Unicode (ISO10646-1) or ISO8859-1, so they cannot make its Unicode table");
+  }
   // Each alone within the cell before they are added: their sum cannot overflow then.
   const bool each_fits = *ascent >= 0 && *ascent <= kCellRows && *descent >= 0 &&
                          *descent <= kCellRows;
   if (!each_fits || *ascent + *descent == 0 || *ascent + *descent > kCellRows) {
     Fail("a font of " + std::to_string(*ascent) + " rows of ascent and " +
          std::to_string(*descent) + " of descent does not fit the 16-row cell");
+  }
+  if (whole_ != nullptr && *ascent + *descent != kCellRows) {
+    Fail("its glyphs are " + std::to_string(*ascent + *descent) +
+         " rows high; a base font's must be 16, as the font file's are");
   }
   ascent_ = *ascent;
   descent_ = *descent;
@@ -213,7 +238,8 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   if (!encoding) Fail(line, character + " has no ENCODING");
   if (!has_width) Fail(line, character + " has no DWIDTH");
   if (!box) Fail(line, character + " has no BBX");
-  if (*encoding < kFirstCode || *encoding > kLastCode) {
+  const bool ascii = *encoding >= kFirstCode && *encoding <= kLastCode;
+  if (!ascii && whole_ == nullptr) {
     // Only codes 33 to 126 are taken: the others may be any size, such as a double-width glyph
     // of a Unicode font.
     for (Line skipped = Expect("ENDCHAR"); skipped.keyword() != "ENDCHAR";
@@ -222,7 +248,7 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
     ++(*encoding == ' ' ? left_out.spaces : left_out.outside);
     return;
   }
-  character = CharName(*encoding);
+  if (ascii) character = CharName(*encoding);
   // The numbers are ints and the font's rows at most 16, so that no sum of them overflows in
   // 64 bits; the box is checked against the cell before a row is stored.
   const auto [width, height, x, y] = *box;
@@ -253,6 +279,20 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   }
   Line end = Expect("ENDCHAR");
   if (end.keyword() != "ENDCHAR") Fail(end, character + " has more than its bitmap rows");
+  if (whole_ != nullptr) {
+    if (whole_->glyphs.size() >= kMaxFontGlyphs) {
+      Fail(end, "more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
+    }
+    whole_->glyphs.push_back(rows);
+    whole_->origin.push_back(Origin::kBaseFont);
+    // An unencoded glyph, or one of another encoding's numbers, stands for no character.
+    GlyphCharacters entry;
+    if (*encoding >= 0 && *encoding <= kLastUnicode) {
+      entry.characters.push_back(static_cast<char32_t>(*encoding));
+    }
+    whole_->table.push_back(entry);
+  }
+  if (!ascii) return;
   if (seen[*encoding]) {
     warnings.push_back("the font has " + character + " twice; took the first");
     ++left_out.repeated;
@@ -279,9 +319,24 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
       "AVERAGE_WIDTH " + average_width, "CHARSET_REGISTRY \"ISO10646\"", "CHARSET_ENCODING \"1\"",
       "FONT_ASCENT " + std::to_string(kAscent), "FONT_DESCENT " + std::to_string(kDescent),
       "DEFAULT_CHAR 32"};
-  std::vector<int> codes;
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    if (form.full || font.origin[code] != Origin::kBuiltin) codes.push_back(code);
+  // Each glyph under the first of its characters that no glyph before it took; a glyph without
+  // one goes unencoded.
+  struct Character {
+    size_t glyph;
+    char32_t character;  // 0: unencoded
+  };
+  std::vector<Character> characters;
+  std::set<char32_t> taken;
+  for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
+    if (!form.full && font.origin[glyph] == Origin::kBuiltin) continue;
+    char32_t character = 0;
+    for (char32_t candidate : CharactersOf(font, glyph)) {
+      if (candidate != 0 && taken.insert(candidate).second) {
+        character = candidate;
+        break;
+      }
+    }
+    characters.push_back({glyph, character});
   }
 
   // At 72 dots per inch a 16-pixel font is 16 points, and SWIDTH, the advance in thousandths
@@ -291,16 +346,15 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
                     "SIZE 16 72 72\nFONTBOUNDINGBOX " + box + "\nSTARTPROPERTIES " +
                     std::to_string(properties.size()) + "\n";
   for (const std::string& property : properties) bdf += property + "\n";
-  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(codes.size()) + "\n";
-  for (int code : codes) {
-    // Code 0 stands for no character: it goes unencoded.
-    const char32_t character = platform::kCp437ToUnicode[code];
+  bdf += "ENDPROPERTIES\nCHARS " + std::to_string(characters.size()) + "\n";
+  for (const auto [glyph, character] : characters) {
+    const int code = static_cast<int>(glyph);
     bdf += character == 0 ? std::string("STARTCHAR .notdef\nENCODING -1\n")
                           : "STARTCHAR " + GlyphName(character) + "\nENCODING " +
                                 std::to_string(character) + "\n";
     bdf += "SWIDTH " + std::to_string(form.width * 1000 / kCellRows) + " 0\nDWIDTH " + width +
            " 0\nBBX " + box + "\nBITMAP\n";
-    for (uint8_t row : font.glyphs[code]) {
+    for (uint8_t row : font.glyphs[glyph]) {
       const uint16_t dots = CellRow(code, row, form.width);
       bdf += Hex(static_cast<uint8_t>(dots >> 8));
       if (form.width > kNarrowWidth) bdf += Hex(static_cast<uint8_t>(dots));
@@ -319,6 +373,14 @@ bool IsBdf(const std::vector<uint8_t>& bytes) {
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
                LeftOut& left_out) {
   return BdfReader(bytes, path).Read(warnings, left_out);
+}
+
+ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  ConsoleFont font;
+  Warnings ascii_warnings;  // a base font needs no ASCII character
+  LeftOut left_out;         // and leaves out no glyph
+  BdfReader(bytes, path, &font).Read(ascii_warnings, left_out);
+  return font;
 }
 
 }  // namespace glyphfont

@@ -1,6 +1,6 @@
 #pragma once
-// What glyphfont converts between: the 94 glyphs of a font file, and a whole console font of 256
-// codes made from them.
+// What glyphfont converts between: the 94 glyphs of a font file, and a whole console font made
+// from them: the 256 codes of code page 437, or a base font's glyphs around them.
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -26,13 +26,30 @@ inline const RowBytes& GlyphOf(const Design& design, int code) {
 }
 inline RowBytes& GlyphOf(Design& design, int code) { return design[code - kFirstCode]; }
 
-enum class Origin : uint8_t { kBuiltin, kFontFile, kBlank };
+enum class Origin : uint8_t { kBuiltin, kFontFile, kBlank, kBaseFont };
 
-// 256 codes of code page 437, and where each shape came from.
-struct ConsoleFont {
-  std::array<RowBytes, kConsoleCodes> glyphs{};
-  std::array<Origin, kConsoleCodes> origin{};
+// One glyph's entry in a font's Unicode table: the characters it shows, and the sequences of
+// characters (a letter and its combining accents) it shows as one.
+struct GlyphCharacters {
+  std::vector<char32_t> characters;
+  std::vector<std::u32string> sequences;
+  bool operator==(const GlyphCharacters&) const = default;
 };
+
+// A whole console font, its glyphs by position, where each shape came from, and its Unicode table.
+// Made from a design alone it is the 256 codes of code page 437; made over a base font, that
+// font's glyphs (256 or 512 for the console) and table.
+struct ConsoleFont {
+  std::vector<RowBytes> glyphs;
+  std::vector<Origin> origin;
+  // One entry a glyph; empty for a font without a Unicode table, whose glyphs stand for the
+  // codes of their positions.
+  std::vector<GlyphCharacters> table;
+};
+
+// What the user should hear about though the conversion goes on, such as a character that an
+// imported font lacks.
+using Warnings = std::vector<std::string>;
 
 // A console that meets a character its font lacks shows U+FFFD, the replacement character: the
 // filled square of code page 437.
@@ -40,9 +57,19 @@ inline constexpr int kReplacementCode = 0xFE;
 
 RowBytes BuiltinGlyph(int code);
 
+// The characters glyph `glyph` stands for: its table entry's own, or without a table code page
+// 437's for its position (platform::Cp437Characters).
+std::vector<char32_t> CharactersOf(const ConsoleFont& font, size_t glyph);
+
 // Codes 33 to 126 from the design, 32 blank, every other code from the built-in font, so that a
-// console keeps its frames, blocks and accented letters.
+// console keeps its frames, blocks and accented letters; the table is code page 437's with the
+// console's other characters for each code (platform::Cp437Characters).
 ConsoleFont ConsoleFontOf(const Design& design);
+
+// `base` with the design's glyphs on every glyph that its table gives U+0021 to U+007E, or on
+// positions 33 to 126 when it has no table. A character the table lacks is a warning: its glyph
+// has no place in the font.
+ConsoleFont ConsoleFontOf(const Design& design, const ConsoleFont& base, Warnings& warnings);
 
 // The built-in font's glyphs for codes 33 to 126.
 Design BuiltinDesign();
@@ -78,10 +105,6 @@ struct Failure : std::runtime_error {
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-// What the user should hear about though the conversion goes on, such as a character that an
-// imported font lacks.
-using Warnings = std::vector<std::string>;
 
 // "'A' (65)", for messages about one character.
 std::string CharName(int code);

@@ -16,6 +16,10 @@ inline uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t at) {
          static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
 }
 
+// Far beyond any console font; a base font that claims more is not a font.
+inline constexpr uint64_t kMaxFontGlyphs = 65536;
+inline constexpr int kLastUnicode = 0x10FFFF;
+
 // The font file (scr.cpp): 94 records of 128 bytes, one GlyphGrid each.
 inline constexpr size_t kFontFileBytes = size_t{kDesignCount} * kGlyphBytes;
 // Failure when the file is shorter than kFontFileBytes; bytes after the 94th record are ignored.
@@ -23,7 +27,8 @@ Design ReadFontFile(const std::string& path);
 Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path);
 std::string FontFileBytes(const Design& design);
 
-// PC Screen Font (psf.cpp): 256 glyphs of 8 x 16 with a Unicode table for code page 437.
+// PC Screen Font (psf.cpp): the font's glyphs of 8 x 16 and its Unicode table, if it has one.
+// Failure for PSF1 when the font has other than 256 or 512 glyphs, or characters past U+FFFF.
 std::string Psf2Bytes(const ConsoleFont& font);
 std::string Psf1Bytes(const ConsoleFont& font);
 bool IsPsf(const std::vector<uint8_t>& bytes);
@@ -33,14 +38,20 @@ bool IsPsf(const std::vector<uint8_t>& bytes);
 inline constexpr int kMaxPsfRows = 32;
 Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
                Warnings& warnings, LeftOut& left_out);
+// Every glyph and the whole Unicode table, for a base font. Failure also for glyphs that are
+// not 16 rows high.
+ConsoleFont ReadWholePsf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file and a blank
-// space, the default character, by their codes; with `form.full` every code of the console font
-// by its Unicode character.
+// space, the default character, by their codes; with `form.full` every glyph of the console font
+// by the first Unicode character of its table entry.
 std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
 bool IsBdf(const std::vector<uint8_t>& bytes);
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
                LeftOut& left_out);
+// Every character as a glyph, its ENCODING its character, for a base font. Failure also for a
+// cell that is not 16 rows high or a glyph outside it.
+ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // X11's Portable Compiled Format (pcf.cpp), as bdftopcf makes it of a BDF, in either byte and
 // bit order and any glyph padding: read as ReadBdf reads the BDF, each glyph by its encoding.
@@ -49,21 +60,42 @@ Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warni
                LeftOut& left_out);
 
 // GNU Unifont's .hex (hex.cpp): a line of the code point (4 to 6 hex digits), ':' and the
-// glyph's row bytes in hex, 32 digits for 8 x 16. Written: the 256 codes of the console font by
-// their Unicode characters, in the order of those, as Unifont's files are. Read: U+0021 to
-// U+007E; lines of wider glyphs are passed over with one warning.
+// glyph's row bytes in hex, 32 digits for 8 x 16. Written: every character of the console font's
+// table (CharactersOf) with the first glyph that stands for it, in the order of the characters,
+// as Unifont's files are. Read: U+0021 to U+007E; lines of wider glyphs are passed over with one
+// warning.
 std::string HexBytes(const ConsoleFont& font);
 bool IsHex(const std::vector<uint8_t>& bytes);
 Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
                LeftOut& left_out);
 
+// OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, named
+// `form.name`, in a cell of `form.width` by 16 dots (CellRow), each advance the cell's width,
+// 12 rows above the baseline and 4 below; `form.full` changes nothing, they hold every code.
+// `modified` is the design's date, in seconds since 1970. UsageError when the name has more
+// than 255 characters.
+// OTB: one bitmap strike of 16 pixels an em, for Pango, GTK and what else takes bitmap fonts
+// only this way.
+std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
+// TTF: the dots as square outlines, exact at 16 pixels an em and its multiples.
+std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
+
 // Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else, placed as PlaceRows
-// places them. A `height` of 0 takes it from the size.
+// places them; Failure when the font has another number of glyphs. A `height` of 0 takes it
+// from the size.
 std::string RawBytes(const ConsoleFont& font);
 Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& crop,
                const std::string& path, LeftOut& left_out);
+// The 256 glyphs of a raw font of 16 rows, without a table, for a base font. Failure for
+// another height or size.
+ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
 // The height that a name like "font.f14" or "font.f14.gz" gives, or 0.
 int RawHeightOfName(const std::string& path);
+
+// The base font of an export (base_font.cpp), whole: a PSF, gzip-compressed too, a BDF, or a raw
+// font of 256 glyphs of 16 rows (by a name ending in .f16, or by its 4,096 bytes). Failure when
+// it is none of them, broken, or of glyphs other than 8 x 16.
+ConsoleFont ReadBaseFont(const std::string& path);
 
 // The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a
 // font pixel, and `text` drawn with the font below it.

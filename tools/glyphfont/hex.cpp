@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <string_view>
-#include <utility>
 
-#include "platform/cp437.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
@@ -45,19 +44,17 @@ uint8_t HexByte(std::string_view digits) {
 }  // namespace
 
 std::string HexBytes(const ConsoleFont& font) {
-  // Code 0 stands for no character and is left out.
-  std::vector<std::pair<char32_t, int>> characters;
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    const char32_t character = platform::kCp437ToUnicode[code];
-    if (character != 0) characters.emplace_back(character, code);
+  // Each character under the first glyph that stands for it, in the order of the characters.
+  std::map<char32_t, size_t> glyph_of;
+  for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
+    for (char32_t character : CharactersOf(font, glyph)) glyph_of.emplace(character, glyph);
   }
-  std::sort(characters.begin(), characters.end());
   std::string hex;
-  for (const auto& [character, code] : characters) {
+  for (const auto& [character, glyph] : glyph_of) {
     char line[16];
     std::snprintf(line, sizeof line, "%04X:", static_cast<unsigned>(character));
     hex += line;
-    for (uint8_t row : font.glyphs[code]) {
+    for (uint8_t row : font.glyphs[glyph]) {
       std::snprintf(line, sizeof line, "%02X", row);
       hex += line;
     }

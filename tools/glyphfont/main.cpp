@@ -1,6 +1,7 @@
 // glyphfont: takes Glyphcraft's font files out to the formats other programs use (the Linux
 // console, X11, emulators, sprite sheets) and brings fonts from them in.
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,11 +32,19 @@ constexpr char kExportHelp[] =
     "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
     "  h     a C array of the 94 x 16 row bytes.\n"
-    "  hex   GNU Unifont's .hex: the codes of the console font by their Unicode characters\n"
-    "        (all but code 0, which stands for none), in their order, as 8x16 glyphs.\n"
-    "--name NAME names the font in BDF and C (default: FONT.SCR's name). --width 9 makes\n"
-    "BDF and PNG glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh,\n"
-    "the line-graphics codes, and is blank for the others.\n";
+    "  hex   GNU Unifont's .hex: every character of the console font's table with its\n"
+    "        glyph, in the order of the characters, as 8x16 glyphs.\n"
+    "  otb   OpenType bitmap font for GTK, Pango and others that take no BDF: 256 glyphs of\n"
+    "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"
+    "  ttf   TrueType font for browsers and terminal emulators: the same glyphs, each dot a\n"
+    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples.\n"
+    "--name NAME names the font in BDF, C, OTB and TTF (default: FONT.SCR's name). --width 9\n"
+    "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
+    "for C0h-DFh, the line-graphics codes, and is blank for the others.\n"
+    "--base FONT takes every glyph and the Unicode table from the console font FONT (PSF,\n"
+    "gzipped too, BDF, or raw 8x16) for psf, bdf, f16, hex, otb and ttf, FONT.SCR's 94 glyphs on\n"
+    "those its table gives U+0021-U+007E (without a table: on codes 33-126); bdf then holds\n"
+    "them all.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
@@ -71,8 +80,9 @@ void PrintWarnings(const std::string& path, const Warnings& warnings) {
 void ExpectFontFileName(const std::string& path) {
   std::string extension = Extension(path);
   bool other_format = extension == "psf" || extension == "bdf" || extension == "png" ||
-                      extension == "h" || extension == "gz" || extension == "pcf" ||
-                      extension == "hex" || RawHeightOfName(path) > 0;
+                      extension == "h" || extension == "otb" || extension == "ttf" ||
+                      extension == "gz" || extension == "pcf" || extension == "hex" ||
+                      RawHeightOfName(path) > 0;
   if (other_format) {
     throw UsageError(path + " names a ." + extension +
                      " file, but this writes a font file (.SCR); to convert to ." + extension +
@@ -86,11 +96,14 @@ struct ExportFormat {
   bool nine_dots;  // --width 9
   bool named;      // --name
   bool full;       // --full; the others hold all 256 codes or only the 94 by their nature
+  bool based;      // --base: a whole console font
 };
 
 constexpr ExportFormat kExportFormats[] = {
-    {"psf", false, false, false}, {"bdf", true, true, true}, {"f16", false, false, false},
-    {"png", true, false, false},  {"h", false, true, false},    {"hex", false, false, false},
+    {"psf", false, false, false, true}, {"bdf", true, true, true, true},
+    {"f16", false, false, false, true}, {"png", true, false, false, false},
+    {"h", false, true, false, false},   {"otb", true, true, false, true},
+    {"ttf", true, true, false, true},   {"hex", false, false, false, true},
 };
 
 // "psf, bdf, f16, png or h", or of those that `takes` an option.
@@ -115,6 +128,12 @@ void ExpectFormatTakes(const ExportFormat& format, bool asked, bool ExportFormat
   }
 }
 
+// When the design was last changed: the date the OpenType fonts carry, the same for the same file.
+int64_t ModifiedTime(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
+}
+
 int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
@@ -131,10 +150,17 @@ int Export(const Arguments& arguments) {
                                FormatList(nullptr, ".") + ", or give --format");
   }
   const ExportFormat& format = *found;
-  const ExportForm form = ExportFormOf(arguments, font_path);
+  ExportForm form = ExportFormOf(arguments, font_path);
   ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
   ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
-  ExpectFormatTakes(format, form.full, &ExportFormat::full, "--full");
+  if (form.full && !format.full) {
+    // The other formats hold what they hold whatever is asked: say which, not that it is missing.
+    const bool whole = extension == "psf" || extension == "f16" || extension == "otb" ||
+                       extension == "ttf" || extension == "hex";
+    throw UsageError("--full is for bdf output; " + extension +
+                     (whole ? " always holds all 256 codes" : " holds the 94 of the font file"));
+  }
+  ExpectFormatTakes(format, arguments.Has("base"), &ExportFormat::based, "--base");
   if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
   if ((arguments.Has("scale") || arguments.Has("text")) && extension != "png") {
     throw UsageError("--scale and --text are for PNG sheets");
@@ -157,10 +183,22 @@ int Export(const Arguments& arguments) {
   }
 
   const Design design = ReadFontFile(font_path);
-  const ConsoleFont font = ConsoleFontOf(design);
+  std::vector<std::string> inputs = {font_path};
+  ConsoleFont font;
+  if (arguments.Has("base")) {
+    const std::string& base_path = arguments.options.at("base");
+    inputs.push_back(base_path);
+    Warnings warnings;
+    font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
+    PrintWarnings(base_path, warnings);
+    // A BDF over a base font is that whole font, as the other formats are.
+    form.full = true;
+  } else {
+    font = ConsoleFontOf(design);
+  }
   if (extension == "png") {
     const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
-    WriteOutput(out, {font_path}, [&sheet](const std::string& path, std::string& error) {
+    WriteOutput(out, inputs, [&sheet](const std::string& path, std::string& error) {
       return platform::WritePng(path, sheet.pixels.data(), sheet.width, sheet.height, error);
     });
     return 0;
@@ -170,8 +208,10 @@ int Export(const Arguments& arguments) {
   if (extension == "bdf") bytes = BdfBytes(font, form);
   if (extension == "f16") bytes = RawBytes(font);
   if (extension == "h") bytes = CHeaderBytes(design, form.name);
+  if (extension == "otb") bytes = OtbBytes(font, form, ModifiedTime(font_path));
+  if (extension == "ttf") bytes = TtfBytes(font, form, ModifiedTime(font_path));
   if (extension == "hex") bytes = HexBytes(font);
-  WriteOutput(out, {font_path}, bytes);
+  WriteOutput(out, inputs, bytes);
   return 0;
 }
 
@@ -293,9 +333,9 @@ struct Command {
 
 const Command kCommands[] = {
     {"export",
-     "FONT.SCR OUT [--format F] [--name NAME] [--width 8|9] [--full] [--psf1] [--scale N] "
-     "[--text TEXT]",
-     kExportHelp, {"format", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
+     "FONT.SCR OUT [--format F] [--base FONT] [--name NAME] [--width 8|9] [--full] [--psf1] "
+     "[--scale N] [--text TEXT]",
+     kExportHelp, {"format", "base", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
     {"import", "IN OUT.SCR [--format F] [--crop FIRST-LAST]", kImportHelp, {"format", "crop"}, {},
      Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},

@@ -25,21 +25,54 @@ constexpr uint8_t kPsf1HasTable = 0x02;
 constexpr uint8_t kPsf1HasSequences = 0x04;
 constexpr uint8_t kPsf1Glyphs512 = 0x01;
 constexpr uint32_t kPsf2HasTable = 0x01;
-// Far beyond any console font; a header that claims more is not a font.
-constexpr uint64_t kMaxGlyphs = 65536;
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-// The characters a glyph of code page 437 stands for. Code 0 is a blank, not a character.
-std::vector<char32_t> CharactersOf(int code) {
-  std::vector<char32_t> characters;
-  if (code != 0) characters.push_back(platform::kCp437ToUnicode[code]);
-  if (code == kReplacementCode) characters.push_back(kReplacementCharacter);
-  return characters;
-}
+// The table's markers: bytes that UTF-8 never holds, units that are no character.
+constexpr std::string_view kPsf2SequenceStart = "\xFE";
+constexpr std::string_view kPsf2EntryEnd = "\xFF";
+constexpr std::string_view kPsf1SequenceStart = "\xFE\xFF";
+constexpr std::string_view kPsf1EntryEnd = "\xFF\xFF";
 
 void AppendLittleEndian(std::string& bytes, uint32_t value, int size) {
   for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+}
+
+// PSF1 holds 256 or 512 glyphs and characters of 16 bits.
+void ExpectPsf1Holds(const ConsoleFont& font) {
+  if (font.glyphs.size() != 256 && font.glyphs.size() != 512) {
+    throw Failure("PSF1 holds 256 or 512 glyphs, not the base font's " +
+                  std::to_string(font.glyphs.size()) + "; write PSF2, without --psf1");
+  }
+  for (const GlyphCharacters& entry : font.table) {
+    bool wide = std::any_of(entry.characters.begin(), entry.characters.end(),
+                            [](char32_t character) { return character > 0xFFFF; });
+    for (const std::u32string& sequence : entry.sequences) {
+      wide = wide || std::any_of(sequence.begin(), sequence.end(),
+                                 [](char32_t character) { return character > 0xFFFF; });
+    }
+    if (wide) {
+      throw Failure("the base font's table has characters beyond U+FFFF, which PSF1 cannot "
+                    "hold; write PSF2, without --psf1");
+    }
+  }
+}
+
+bool HasSequences(const ConsoleFont& font) {
+  return std::any_of(font.table.begin(), font.table.end(),
+                     [](const GlyphCharacters& entry) { return !entry.sequences.empty(); });
+}
+
+// Each glyph's entry: its characters, each sequence after `sequence_start`, then `entry_end`.
+template <typename AppendCharacter>
+void AppendTable(std::string& bytes, const ConsoleFont& font, std::string_view sequence_start,
+                 std::string_view entry_end, const AppendCharacter& append) {
+  for (const GlyphCharacters& entry : font.table) {
+    for (char32_t character : entry.characters) append(bytes, character);
+    for (const std::u32string& sequence : entry.sequences) {
+      bytes += sequence_start;
+      for (char32_t character : sequence) append(bytes, character);
+    }
+    bytes += entry_end;
+  }
 }
 
 void AppendGlyphs(std::string& bytes, const ConsoleFont& font) {
@@ -104,7 +137,7 @@ PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
                   " bytes per glyph do not fit 8x" + std::to_string(layout.height) +
                   " glyphs, which take " + std::to_string(layout.height));
   }
-  if (layout.count == 0 || layout.count > kMaxGlyphs) {
+  if (layout.count == 0 || layout.count > kMaxFontGlyphs) {
     throw Failure(path + ": a font of " + std::to_string(layout.count) + " glyphs cannot be");
   }
   uint64_t glyphs_end = layout.glyphs_at + layout.count * layout.glyph_bytes;
@@ -127,8 +160,12 @@ struct AsciiPlaces {
   std::array<bool, kLastCode + 1> at_own_position{};
   std::vector<bool> lists_printable;
   std::vector<bool> lists_space;
-  explicit AsciiPlaces(uint64_t count) : lists_printable(count), lists_space(count) {
+  explicit AsciiPlaces(const std::vector<GlyphCharacters>& table)
+      : lists_printable(table.size()), lists_space(table.size()) {
     first_glyph.fill(-1);
+    for (uint64_t glyph = 0; glyph < table.size(); ++glyph) {
+      for (char32_t character : table[glyph].characters) Note(character, glyph);
+    }
   }
   void Note(char32_t character, uint64_t glyph) {
     if (character == ' ') lists_space[glyph] = true;
@@ -138,6 +175,15 @@ struct AsciiPlaces {
     if (glyph == character) at_own_position[character] = true;
   }
 };
+
+// A character of the table: one of the entry's own, or the next of the sequence it is in.
+void AddToEntry(GlyphCharacters& entry, bool in_sequence, char32_t character) {
+  if (in_sequence) {
+    entry.sequences.back() += character;
+  } else {
+    entry.characters.push_back(character);
+  }
+}
 
 [[noreturn]] void TableRunsPast(const std::string& path, uint64_t glyph, uint64_t count) {
   throw Failure(path + ": the Unicode table runs past the end of the file (the entry of glyph " +
@@ -150,9 +196,9 @@ struct AsciiPlaces {
 }
 
 // Every step moves forward through the file, so parsing ends at its end at the latest.
-AsciiPlaces ReadUtf16Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t count,
-                           const std::string& path) {
-  AsciiPlaces places(count);
+std::vector<GlyphCharacters> ReadUtf16Table(const std::vector<uint8_t>& bytes, size_t at,
+                                            uint64_t count, const std::string& path) {
+  std::vector<GlyphCharacters> table(count);
   for (uint64_t glyph = 0; glyph < count; ++glyph) {
     bool in_sequence = false;
     for (;;) {
@@ -160,18 +206,22 @@ AsciiPlaces ReadUtf16Table(const std::vector<uint8_t>& bytes, size_t at, uint64_
       char32_t unit = bytes[at] | bytes[at + 1] << 8;
       at += 2;
       if (unit == 0xFFFF) break;
-      if (unit == 0xFFFE) in_sequence = true;
-      if (!in_sequence) places.Note(unit, glyph);
+      if (unit == 0xFFFE) {
+        in_sequence = true;
+        table[glyph].sequences.emplace_back();
+        continue;
+      }
+      AddToEntry(table[glyph], in_sequence, unit);
     }
   }
   // Some fonts of the Linux console end their table with one stray byte; no unit fits in it.
   if (bytes.size() - at > 1) TableOversized(path, bytes.size() - at);
-  return places;
+  return table;
 }
 
-AsciiPlaces ReadUtf8Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t count,
-                          const std::string& path) {
-  AsciiPlaces places(count);
+std::vector<GlyphCharacters> ReadUtf8Table(const std::vector<uint8_t>& bytes, size_t at,
+                                           uint64_t count, const std::string& path) {
+  std::vector<GlyphCharacters> table(count);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   for (uint64_t glyph = 0; glyph < count; ++glyph) {
     bool in_sequence = false;
@@ -185,6 +235,7 @@ AsciiPlaces ReadUtf8Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t
       if (lead == 0xFE) {
         ++at;
         in_sequence = true;
+        table[glyph].sequences.emplace_back();
         continue;
       }
       long character = platform::DecodeUtf8(text, at);
@@ -192,38 +243,46 @@ AsciiPlaces ReadUtf8Table(const std::vector<uint8_t>& bytes, size_t at, uint64_t
         throw Failure(path + ": the Unicode table of glyph " + std::to_string(glyph) +
                       " is not UTF-8");
       }
-      if (!in_sequence) places.Note(static_cast<char32_t>(character), glyph);
+      AddToEntry(table[glyph], in_sequence, static_cast<char32_t>(character));
     }
   }
   if (at < bytes.size()) TableOversized(path, bytes.size() - at);
-  return places;
+  return table;
+}
+
+std::vector<GlyphCharacters> ReadTable(const std::vector<uint8_t>& bytes,
+                                       const PsfLayout& layout, const std::string& path) {
+  if (!layout.has_table) return {};
+  size_t table_at = layout.glyphs_at + layout.count * layout.glyph_bytes;
+  return layout.version == 1 ? ReadUtf16Table(bytes, table_at, layout.count, path)
+                             : ReadUtf8Table(bytes, table_at, layout.count, path);
 }
 
 }  // namespace
 
 std::string Psf2Bytes(const ConsoleFont& font) {
   std::string bytes(reinterpret_cast<const char*>(kPsf2Magic), sizeof kPsf2Magic);
-  for (uint32_t field : {0u, kPsf2HeaderBytes, kPsf2HasTable, uint32_t{kConsoleCodes},
+  const uint32_t flags = font.table.empty() ? 0 : kPsf2HasTable;
+  for (uint32_t field : {0u, kPsf2HeaderBytes, flags, static_cast<uint32_t>(font.glyphs.size()),
                          uint32_t{kCellRows}, uint32_t{kCellRows}, 8u}) {
     AppendLittleEndian(bytes, field, 4);
   }
   AppendGlyphs(bytes, font);
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    for (char32_t character : CharactersOf(code)) bytes += platform::Utf8(character);
-    bytes += '\xFF';
-  }
+  AppendTable(bytes, font, kPsf2SequenceStart, kPsf2EntryEnd,
+              [](std::string& out, char32_t character) { out += platform::Utf8(character); });
   return bytes;
 }
 
 std::string Psf1Bytes(const ConsoleFont& font) {
+  ExpectPsf1Holds(font);
+  uint8_t mode = font.glyphs.size() == 512 ? kPsf1Glyphs512 : 0;
+  if (!font.table.empty()) mode |= HasSequences(font) ? kPsf1HasSequences : kPsf1HasTable;
   std::string bytes(reinterpret_cast<const char*>(kPsf1Magic), sizeof kPsf1Magic);
-  bytes += static_cast<char>(kPsf1HasTable);
+  bytes += static_cast<char>(mode);
   bytes += static_cast<char>(kCellRows);
   AppendGlyphs(bytes, font);
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    for (char32_t character : CharactersOf(code)) AppendLittleEndian(bytes, character, 2);
-    AppendLittleEndian(bytes, 0xFFFF, 2);
-  }
+  AppendTable(bytes, font, kPsf1SequenceStart, kPsf1EntryEnd,
+              [](std::string& out, char32_t unit) { AppendLittleEndian(out, unit, 2); });
   return bytes;
 }
 
@@ -237,12 +296,8 @@ Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const
                Warnings& warnings, LeftOut& left_out) {
   PsfLayout layout = LayoutOf(bytes, path);
   const RowPlacement placement = PlaceRows(static_cast<int64_t>(layout.height), crop, path);
-  size_t table_at = layout.glyphs_at + layout.count * layout.glyph_bytes;
   std::optional<AsciiPlaces> places;
-  if (layout.has_table) {
-    places = layout.version == 1 ? ReadUtf16Table(bytes, table_at, layout.count, path)
-                                 : ReadUtf8Table(bytes, table_at, layout.count, path);
-  }
+  if (layout.has_table) places.emplace(ReadTable(bytes, layout, path));
   Design design{};
   std::vector<bool> taken(layout.count);
   for (int code = kFirstCode; code <= kLastCode; ++code) {
@@ -270,6 +325,24 @@ Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const
     ++(printable ? left_out.repeated : space ? left_out.spaces : left_out.outside);
   }
   return design;
+}
+
+ConsoleFont ReadWholePsf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  PsfLayout layout = LayoutOf(bytes, path);
+  if (layout.height != kCellRows) {
+    throw Failure(path + ": its glyphs are " + std::to_string(layout.height) +
+                  " rows high; a base font's must be 16, as the font file's are");
+  }
+  ConsoleFont font;
+  font.table = ReadTable(bytes, layout, path);
+  font.glyphs.resize(layout.count);
+  font.origin.assign(layout.count, Origin::kBaseFont);
+  for (uint64_t glyph = 0; glyph < layout.count; ++glyph) {
+    auto rows = bytes.begin() +
+                static_cast<std::ptrdiff_t>(layout.glyphs_at + glyph * layout.glyph_bytes);
+    std::copy_n(rows, kCellRows, font.glyphs[glyph].begin());
+  }
+  return font;
 }
 
 }  // namespace glyphfont

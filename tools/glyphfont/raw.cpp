@@ -1,5 +1,6 @@
 // Raw fonts: row bytes and nothing else, 256 glyphs one after the other, the form of the VGA's
 // own font and of DOS-era .f08/.f14/.f16 files.
+#include <algorithm>
 #include <cctype>
 
 #include "tools/glyphfont/arguments.h"
@@ -8,6 +9,10 @@
 namespace glyphfont {
 
 std::string RawBytes(const ConsoleFont& font) {
+  if (font.glyphs.size() != kConsoleCodes) {
+    throw Failure("a raw font holds 256 glyphs, not the base font's " +
+                  std::to_string(font.glyphs.size()) + "; PSF holds them all");
+  }
   std::string bytes;
   for (const RowBytes& rows : font.glyphs) bytes.append(rows.begin(), rows.end());
   return bytes;
@@ -39,6 +44,25 @@ Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& cro
   left_out.spaces = 1;
   left_out.outside = kConsoleCodes - kDesignCount - 1;
   return design;
+}
+
+ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
+  const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
+  if (rows != kCellRows) {
+    throw Failure(path + ": its glyphs are " + std::to_string(rows) +
+                  " rows high; a base font's must be 16, as the font file's are");
+  }
+  if (bytes.size() != size_t{kConsoleCodes} * kCellRows) {
+    throw Failure(path + " is " + std::to_string(bytes.size()) +
+                  " bytes long; a raw font of 256 glyphs of 16 rows is 4096");
+  }
+  ConsoleFont font;
+  font.glyphs.resize(kConsoleCodes);
+  font.origin.assign(kConsoleCodes, Origin::kBaseFont);
+  for (int code = 0; code < kConsoleCodes; ++code) {
+    std::copy_n(bytes.begin() + code * kCellRows, kCellRows, font.glyphs[code].begin());
+  }
+  return font;
 }
 
 int RawHeightOfName(const std::string& path) {

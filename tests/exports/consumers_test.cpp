@@ -1,0 +1,229 @@
+// The fonts that glyphfont exports, put into the programs people use them in: X's core fonts
+// through xterm, Xft in xterm, HarfBuzz, Pango, Chromium, fontconfig, fontTools and the console's
+// bdf2psf. What each program draws must be our glyphs, pixel for pixel.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/exports/drawn_text.h"
+#include "tests/exports/exported_font.h"
+#include "tests/tools/glyphfont_support.h"
+#include "tests/window/harness/x_session.h"
+
+namespace exports_test {
+namespace {
+
+using glyphfont_test::FindProgram;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::TempDir;
+using test_support::WriteFile;
+
+// Letters and spaces: all that a BDF of the 94 characters holds. Without a glyph for the space
+// xterm ran the words together.
+constexpr char kLetters[] = "The quick fox";
+// With line graphics, which the fonts carry from the built-in font.
+constexpr char kLinesToo[] = "The quick ┌─┐│└┘ fox";
+
+// The XLFD name on the BDF's FONT line.
+std::string FontLineName(const std::string& bdf_path) {
+  std::istringstream lines(ReadFile(bdf_path));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("FONT ", 0) == 0) return line.substr(5);
+  }
+  return "";
+}
+
+// What a program drew, or why it drew nothing.
+struct Drawing {
+  window_test::Picture picture;
+  std::string failure;
+};
+
+using ShowsText = std::function<bool(const window_test::Picture&)>;
+
+// xterm showing `text` on an Xvfb of its own, with the cursor hidden; `xterm_args` choose the
+// font. The window is captured until it shows the text or some seconds have passed.
+Drawing XtermDrawing(const TempDir& dir, std::vector<std::string> xterm_args,
+                     window_test::Settings settings, const std::string& font_folder,
+                     const std::string& text, const ShowsText& shows_text) {
+  Drawing drawing;
+  window_test::XServer server(640, 120);
+  if (server.display().empty()) return {{}, "Xvfb did not start"};
+  // The client's connection keeps the server from resetting the font path when the others end.
+  window_test::XClient client(server.display());
+  if (!client.connected()) return {{}, "cannot connect to Xvfb"};
+  const window_test::Settings display = {{"DISPLAY", server.display()}};
+  // Xft's points to pixels as on most desktops: 12 points are 16 pixels.
+  WriteFile(dir.File("resources"), "Xft.dpi: 96\n");
+  if (window_test::RunToEnd("xrdb", {"-nocpp", "-merge", dir.File("resources")}, display) != 0) {
+    return {{}, "xrdb -merge failed"};
+  }
+  if (!font_folder.empty()) {
+    if (window_test::RunToEnd("xset", {"+fp", font_folder}, display) != 0 ||
+        window_test::RunToEnd("xset", {"fp", "rehash"}, display) != 0) {
+      return {{}, "xset +fp " + font_folder + " failed"};
+    }
+  }
+  const std::string title = "glyphcraft-export";
+  xterm_args.insert(xterm_args.end(),
+                    {"-T", title, "-geometry", "40x2", "-u8", "-e", "sh", "-c",
+                     "printf '\\033[?25l%s' \"$1\"; sleep 30", "sh", text});
+  settings.push_back({"LC_ALL", "C.UTF-8"});
+  const std::string log = dir.File("xterm.log");
+  window_test::WindowProcess xterm("xterm", xterm_args, server.display(), dir.File("adapter"), log,
+                                   settings);
+  const unsigned long window = client.WaitForWindow(title);
+  if (window == 0) return {{}, "no xterm window: " + window_test::ReadText(log)};
+  window_test::Eventually([&] {
+    drawing.picture = client.Capture(window);
+    return shows_text(drawing.picture);
+  });
+  return drawing;
+}
+
+// The PNG that `program` wrote to `png` when run with `args`.
+Drawing PngDrawing(const TempDir& dir, const std::string& program,
+                   const std::vector<std::string>& args, const std::string& png,
+                   const window_test::Settings& settings = {}) {
+  const ProcessResult result = RunProgram(dir, program, args, settings);
+  if (result.exit_code != 0 || !test_support::FileExists(png)) {
+    return {{}, program + " wrote no picture: " + Describe(result)};
+  }
+  return {PictureOfPng(png), ""};
+}
+
+Drawing XtermCore(const TempDir& dir, const std::string& font, const std::string& text,
+                  const ShowsText& shows_text) {
+  const std::string folder = dir.File("xfonts");
+  mkdir(folder.c_str(), 0700);
+  const ProcessResult pcf = RunProgram(dir, "bdftopcf", {"-o", folder + "/glyphtest.pcf", font});
+  if (pcf.exit_code != 0) return {{}, "bdftopcf: " + Describe(pcf)};
+  const ProcessResult dir_file = RunProgram(dir, "mkfontdir", {folder});
+  if (dir_file.exit_code != 0) return {{}, "mkfontdir: " + Describe(dir_file)};
+  return XtermDrawing(dir, {"-fn", FontLineName(font)}, {}, folder, text, shows_text);
+}
+
+Drawing XtermXft(const TempDir& dir, const std::string& font, const std::string& text,
+                 const ShowsText& shows_text) {
+  return XtermDrawing(dir, {"-fa", kFamily, "-fs", "12"}, PrivateFontconfig(dir, font), "", text,
+                      shows_text);
+}
+
+// hb-view draws outlines only, so it takes the TTF; the OTB's bitmaps are drawn by Pango and Xft.
+Drawing HbView(const TempDir& dir, const std::string& font, const std::string& text,
+               const ShowsText&) {
+  const std::string png = dir.File("hb-view.png");
+  return PngDrawing(dir, "hb-view", {"--font-size=16", font, text, "-o", png}, png);
+}
+
+Drawing PangoView(const TempDir& dir, const std::string& font, const std::string& text,
+                  const ShowsText&) {
+  const window_test::Settings settings = PrivateFontconfig(dir, font);
+  // Pango draws with whatever fontconfig gives for the name: it must be our family.
+  const ProcessResult match = RunProgram(dir, "fc-match", {"-f", "%{family}", kFamily}, settings);
+  if (match.out != kFamily) return {{}, "fontconfig gives another family: " + Describe(match)};
+  const std::string png = dir.File("pango-view.png");
+  return PngDrawing(dir, "pango-view",
+                    {"--font", std::string(kFamily) + " 16px", "--text", text, "-q", "-o", png},
+                    png, settings);
+}
+
+Drawing Chromium(const TempDir& dir, const std::string& font, const std::string& text,
+                 const ShowsText&) {
+  WriteFile(dir.File("page.html"),
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"
+            "@font-face { font-family: Exported; src: url(\"file://" + font + "\"); }\n"
+            "body { margin: 0; background: white; color: black; }\n"
+            "p { font: 16px Exported; margin: 16px; white-space: pre; }\n"
+            "</style></head><body><p>" + text + "</p></body></html>\n");
+  const std::string png = dir.File("chromium.png");
+  // Virtual time lets the page's font load before the screenshot without waiting in real time.
+  return PngDrawing(dir, "chromium",
+                    {"--headless", "--disable-gpu", "--no-sandbox", "--hide-scrollbars",
+                     "--user-data-dir=" + dir.File("chromium-profile"), "--window-size=400,64",
+                     "--virtual-time-budget=10000", "--screenshot=" + png,
+                     "file://" + dir.File("page.html")},
+                    png, PrivateFontconfig(dir, font));
+}
+
+struct Client {
+  const char* name;
+  std::vector<const char*> programs;  // what it needs installed
+  Drawing (*draw)(const TempDir&, const std::string&, const std::string&, const ShowsText&);
+};
+
+const Client kXtermCore = {
+    "xterm core font", {"xterm", "xset", "xrdb", "Xvfb", "bdftopcf", "mkfontdir"}, XtermCore};
+const Client kXtermXft = {"xterm Xft", {"xterm", "xrdb", "Xvfb", "fc-cache"}, XtermXft};
+const Client kHbView = {"hb-view", {"hb-view"}, HbView};
+const Client kPangoView = {"pango-view", {"pango-view", "fc-cache", "fc-match"}, PangoView};
+const Client kChromium = {"Chromium", {"chromium", "fc-cache"}, Chromium};
+
+struct DrawCase {
+  const Client* client;
+  Export font;
+  const char* text;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* out) {
+  *out << c.client->name << " with " << ExportName(c.font);
+}
+
+std::string CaseName(const testing::TestParamInfo<DrawCase>& info) {
+  std::string name = std::string(info.param.client->name) + "_" + ExportName(info.param.font);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+class ConsumerDraws : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(ConsumerDraws, TheGlyphsPixelForPixel) {
+  const DrawCase& c = GetParam();
+  for (const char* program : c.client->programs) {
+    if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
+  }
+  TempDir dir;
+  const std::string font = ExportFont(dir, c.font);
+  ASSERT_NE(font, "");
+  const Ink expected = ExpectedInk(c.text, c.font.cell_width);
+  const Drawing drawing =
+      c.client->draw(dir, font, c.text, [&](const window_test::Picture& picture) {
+        return Differences(InkOf(picture), expected, c.text, c.font.cell_width).empty();
+      });
+  ASSERT_EQ(drawing.failure, "");
+  const Ink drawn = InkOf(drawing.picture);
+  const std::string differences = Differences(drawn, expected, c.text, c.font.cell_width);
+  EXPECT_TRUE(differences.empty())
+      << differences << c.client->name << " drawing \"" << c.text << "\" with the exported ."
+      << c.font.format;
+  // At 16 pixels an em every edge of the glyphs lies on the pixel grid: nothing to smooth.
+  EXPECT_EQ(drawn.smoothed, 0) << c.client->name << " drew grey edges";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, ConsumerDraws,
+    testing::Values(DrawCase{&kXtermCore, {"bdf"}, kLetters},
+                    DrawCase{&kXtermCore, {"bdf", 8, true}, kLinesToo},
+                    DrawCase{&kXtermCore, {"bdf", 9, true}, kLinesToo},
+                    DrawCase{&kXtermXft, {"ttf"}, kLinesToo},
+                    DrawCase{&kXtermXft, {"otb"}, kLinesToo},
+                    DrawCase{&kHbView, {"ttf"}, kLinesToo},
+                    DrawCase{&kHbView, {"ttf", 9}, kLinesToo},
+                    DrawCase{&kPangoView, {"otb"}, kLinesToo},
+                    DrawCase{&kPangoView, {"otb", 9}, kLinesToo},
+                    DrawCase{&kPangoView, {"ttf"}, kLinesToo},
+                    DrawCase{&kChromium, {"ttf"}, kLinesToo},
+                    DrawCase{&kChromium, {"ttf", 9}, kLinesToo}),
+    CaseName);
+
+}  // namespace
+}  // namespace exports_test
