@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/cp437.h"
 #include "tests/tools/glyphfont_support.h"
@@ -481,6 +482,26 @@ TEST(GlyphfontImportForms, UnifontHexReadAndWritten) {
                     "taken")}) {
     EXPECT_NE(mixed.err.find(line), std::string::npos) << mixed.err;
   }
+}
+
+// Over a base font the hex holds every character of its table, the design's glyphs on ASCII.
+TEST(GlyphfontImportForms, HexOverABaseFontHoldsItsTable) {
+  const std::string base = "/usr/share/consolefonts/lat1-16.psf.gz";
+  if (!test_support::FileExists(base)) GTEST_SKIP() << "console-data is not installed";
+  TempDir dir;
+  WriteFile(dir.File("plain.psf"), Gunzip(base));
+  const std::vector<std::vector<char32_t>> table = PsfxtableTable(dir, dir.File("plain.psf"));
+  if (table.empty()) GTEST_SKIP() << "psfxtable (kbd) is not installed";
+  std::set<char32_t> characters;
+  for (const std::vector<char32_t>& entry : table) characters.insert(entry.begin(), entry.end());
+  WriteFile(dir.File("design.scr"), FontFile(PatternGlyphs()));
+  ProcessResult exported = Glyphfont(dir, {"export", "design.scr", "font.hex", "--base", base});
+  ASSERT_EQ(exported.exit_code, 0) << exported.err;
+  const std::string hex = ReadFile(dir.File("font.hex"));
+  EXPECT_EQ(static_cast<size_t>(std::count(hex.begin(), hex.end(), '\n')), characters.size());
+  ProcessResult back = Glyphfont(dir, {"import", "font.hex", "back.scr"});
+  ASSERT_EQ(back.exit_code, 0) << back.err;
+  EXPECT_EQ(GlyphsOfFontFile(ReadFile(dir.File("back.scr"))), PatternGlyphs());
 }
 
 TEST(GlyphfontImportForms, BadHexIsRefusedWithWhatIsWrong) {
