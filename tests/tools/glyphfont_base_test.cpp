@@ -226,6 +226,8 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
   Gzip(dir_.File("packed.psf.gz"), good);
   WriteFile(dir_.File("cut.psf.gz"), ReadFile(dir_.File("packed.psf.gz")).substr(0, 200));
   WriteFile(dir_.File("notes.txt"), "not a font\n");
+  ASSERT_EQ(Run({"export", "design.scr", "x.bdf"}).exit_code, 0);
+  ASSERT_EQ(RunConsumer(dir_, "bdftopcf", {"-o", "x.pcf", "x.bdf"}).exit_code, 0);
   struct Case {
     std::string base, message;
   };
@@ -239,6 +241,7 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
       {"cut.psf", "cut short"},
       {"cut.psf.gz", "broken or cut short"},
       {"notes.txt", "not a PSF or BDF font"},
+      {"x.pcf", "once pcf2bdf has made a BDF of it"},
   };
   if (test_support::FileExists(kConsoleFonts + "Cyr_a8x14.psf.gz")) {
     cases.push_back({kConsoleFonts + "Cyr_a8x14.psf.gz", "14"});

@@ -10,6 +10,10 @@ namespace {
 ConsoleFont ReadWholeFont(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (IsPsf(bytes)) return ReadWholePsf(bytes, path);
   if (IsBdf(bytes)) return ReadWholeBdf(bytes, path);
+  if (IsPcf(bytes)) {
+    throw Failure(path + " is a PCF font, which serves as a base font once pcf2bdf has made a BDF "
+                         "of it");
+  }
   const int height = RawHeightOfName(path);
   if (height > 0 || bytes.size() == size_t{kConsoleCodes} * kCellRows) {
     return ReadWholeRaw(bytes, height, path);
