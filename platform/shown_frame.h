@@ -21,10 +21,10 @@ namespace front_pacing {
 // twenty times a second costs an idle front next to nothing.
 inline constexpr uint64_t kAdapterLookMs = 50;
 // Empty polls in a row, with no wait between them, after which each further one sleeps 1 ms, as
-// a millisecond passes with each on the script front: a pass of a program's loop tests the
-// keyboard and the mouse a few times before it waits, so more than this is a loop that never
-// waits, and it must not keep a processor busy.
-inline constexpr int kEmptyPollsBeforeSleep = 8;
+// a millisecond passes with each on the script front. A pass of a program's loop that waits
+// polls the keyboard and the mouse several times first: this is more than any such pass, so that
+// its polls stay free, while a loop that never waits sleeps and cannot keep a processor busy.
+inline constexpr int kEmptyPollsBeforeSleep = 50;
 // Frames of a picture come no closer than this, so that a program that changes the screen
 // between every two polls does not spend its time drawing; a lone change is drawn at once.
 inline constexpr uint64_t kMinFrameMs = 4;
