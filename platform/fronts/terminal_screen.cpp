@@ -227,45 +227,38 @@ void TerminalScreen::Resize(int width, int height) {
   WriteAll(STDOUT_FILENO, out);
 }
 
-void TerminalScreen::Draw(const uint8_t* cells, int cursor_column, int cursor_row,
-                          uint16_t cursor_shape) {
+void TerminalScreen::Draw(const ShownFrame& frame, const CellSet& changed) {
   if (!fits_ || stopped_) return;
   std::string out;
-  if (!drawn_valid_) {
+  const bool afresh = !drawn_valid_;
+  if (afresh) {
     // After a resize the terminal may show anything: every cell is drawn afresh.
     out += look_.reset + clear_;
     pen_.Forget();
     at_column_ = at_row_ = -1;
   }
-  constexpr int kRowBytes = 2 * kScreenColumns;
   for (int row = 0; row < kScreenRows; ++row) {
-    const uint8_t* wanted = cells + row * kRowBytes;
-    uint8_t* shown = drawn_ + row * kRowBytes;
-    if (drawn_valid_ && std::memcmp(wanted, shown, kRowBytes) == 0) continue;
     for (int column = 0; column < kScreenColumns; ++column) {
-      const uint8_t* cell = wanted + 2 * column;
-      if (drawn_valid_ && cell[0] == shown[2 * column] && cell[1] == shown[2 * column + 1]) {
-        continue;
-      }
+      const int index = row * kScreenColumns + column;
+      if (!afresh && !changed[index]) continue;
       // Where writing the terminal's last cell scrolls it, that cell stays empty.
       if (last_cell_scrolls_ && width_ == kScreenColumns && height_ == kScreenRows &&
           row == kScreenRows - 1 && column == kScreenColumns - 1) {
         continue;
       }
+      const uint8_t* cell = frame.text.data() + 2 * index;
       MoveTo(column, row, out);
       pen_.Take(cell[1], out);
       out += glyphs_[cell[0]];
       // Past the last column the cursor waits to wrap: its place is the terminal's to decide.
       at_column_ = column + 1 < kScreenColumns ? column + 1 : -1;
     }
-    std::memcpy(shown, wanted, kRowBytes);
   }
   drawn_valid_ = true;
 
-  bool visible = (cursor_shape & kCursorHidden) == 0 && cursor_column >= 0 &&
-                 cursor_column < kScreenColumns && cursor_row >= 0 && cursor_row < kScreenRows;
-  ShowCursor(visible ? CursorStyleOf(cursor_shape) : 0, out);
-  if (visible) MoveTo(cursor_column, cursor_row, out);
+  const bool visible = frame.CursorShows();
+  ShowCursor(visible ? CursorStyleOf(frame.cursor_shape) : 0, out);
+  if (visible) MoveTo(frame.cursor_column, frame.cursor_row, out);
   if (!out.empty()) WriteAll(STDOUT_FILENO, out);
 }
 
