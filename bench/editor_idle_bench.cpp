@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "editor/editor_state.h"
-#include "platform/front.h"
-#include "platform/machine.h"
+#include "platform/internal/front.h"
+#include "platform/internal/machine.h"
 
 namespace {
 

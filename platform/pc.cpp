@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 using platform::machine;
 

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/mouse_driver.h"
-#include "platform/video_bios.h"
+#include "platform/pc_types.h"
 
 namespace pc {
 

@@ -3,7 +3,7 @@
 // no input; its tones sound where the host has sound.
 #include <memory>
 
-#include "platform/front.h"
+#include "platform/internal/front.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/real_host.h"
 

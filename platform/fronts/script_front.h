@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/front.h"
+#include "platform/internal/front.h"
 #include "platform/fronts/script_parser.h"
 
 namespace platform {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/app_icon.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/app_icon.h"
+#include "platform/internal/machine.h"
+#include "platform/internal/mouse_driver.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/adapter.h"
+#include "platform/internal/adapter.h"
 
 namespace platform {
 

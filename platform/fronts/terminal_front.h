@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/front.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/front.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"

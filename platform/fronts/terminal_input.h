@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_table.h"
-#include "platform/keyboard.h"
+#include "platform/internal/key_table.h"
+#include "platform/internal/keyboard.h"
 
 namespace platform {
 

@@ -11,9 +11,9 @@
 #include <cwchar>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/front_error.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/front_error.h"
+#include "platform/internal/vga_renderer.h"
 // Last: curses and terminfo define many short macro names.
 #include <curses.h>
 #include <term.h>

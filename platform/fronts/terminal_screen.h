@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/adapter.h"
+#include "platform/internal/adapter.h"
 #include "platform/fronts/terminal_pen.h"
 
 namespace platform {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/key_table.h"
-#include "platform/machine.h"
+#include "platform/internal/key_table.h"
+#include "platform/internal/machine.h"
 
 namespace platform {
 namespace {

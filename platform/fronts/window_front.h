@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/front.h"
+#include "platform/internal/front.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/adapter.h"
-#include "platform/cp437.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/cp437.h"
 
 namespace editor_test {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/screen_dump.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/screen_dump.h"
 #include "tests/editor/glyphcraft_run.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
+#include "platform/internal/adapter.h"
 #include "tests/editor/glyphcraft_run.h"
 
 namespace {

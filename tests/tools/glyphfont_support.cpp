@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/builtin_font.h"
-#include "platform/cp437.h"
+#include "platform/internal/builtin_font.h"
+#include "platform/internal/cp437.h"
 
 namespace glyphfont_test {
 

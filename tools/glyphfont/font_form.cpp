@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/builtin_font.h"
-#include "platform/cp437.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/builtin_font.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace glyphfont {
 

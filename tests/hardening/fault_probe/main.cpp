@@ -12,7 +12,7 @@
 #include "editor/editor_state.h"
 #include "loader/ramglyph.h"
 #include "platform/fronts/run_program.h"
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 namespace {
 
