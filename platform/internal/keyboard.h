@@ -31,8 +31,6 @@ class Keyboard {
   // no scan code of an extended key is still to be read.
   KeyPair ReadPair();
 
-  int buffered() const { return count_; }
-
  private:
   void Refill();
 

@@ -15,7 +15,6 @@ class Speaker {
   Speaker(Front& front, Trace& trace) : front_(front), trace_(trace) {}
   void On(uint32_t hz);
   void Off();
-  bool sounding() const { return hz_ != 0; }
 
  private:
   Front& front_;

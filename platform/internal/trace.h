@@ -16,7 +16,6 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  bool enabled() const { return fd_ >= 0; }
   void Line(std::string_view text);
 
  private:
