@@ -65,6 +65,9 @@ class Machine {
   void Finish(int code);
 
  private:
+  // Built in this order and torn down in the reverse: the front is made with the devices it feeds
+  // already in place (the script front pushes its first keys while it is built), the speaker and
+  // the console are made over the front they talk to, and both go before it does.
   ProgramKind kind_;
   std::vector<std::string> arguments_;
   Adapter adapter_;

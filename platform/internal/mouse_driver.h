@@ -31,9 +31,10 @@ class MouseDriver {
   int x_ = 0;
   int y_ = 0;
   uint8_t buttons_ = 0;
-  int hide_count_ = 1;
+  int hide_count_ = 1;  // the cursor starts hidden: one show makes it appear
   MouseRegisters last_query_;
-  bool last_query_found_news_ = true;  // the cursor starts hidden: one show makes it appear
+  // No query yet: nothing has been found unchanged.
+  bool last_query_found_news_ = true;
 };
 
 }  // namespace platform
