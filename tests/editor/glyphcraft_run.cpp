@@ -185,9 +185,9 @@ bool ButtonPressed(const test_support::Dump& screen, int n) {
 }
 
 RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels) {
-  GlyphGrid grid{};
-  for (auto [column, row] : pixels) GridCell(grid, column, row) = 1;
-  return PackGlyph(grid);
+  RowBytes rows{};
+  for (auto [column, row] : pixels) rows[row - 1] |= static_cast<uint8_t>(0x80 >> (column - 1));
+  return rows;
 }
 
 std::string SaveAs(const std::string& name) {

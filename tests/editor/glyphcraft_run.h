@@ -98,7 +98,8 @@ const ButtonGeometry& MainButton(int n);
 // released button has its lower-half-block shadow.
 bool ButtonPressed(const test_support::Dump& screen, int n);
 
-// Row bytes with the given pixels (column, row) set, as PackGlyph makes them.
+// Row bytes with the given pixels (column, row) set: column 1 is the high bit, row 1 the first
+// byte, as the adapter takes a character's rows.
 RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels);
 
 // Script lines that open the save dialog, type `name` into the emptied field and take the bar's
