@@ -8,10 +8,11 @@
 #include "editor/main_screen.h"
 #include "editor/mouse_commands.h"
 #include "platform/pc.h"
+#include "uikit/buttons.h"
 #include "uikit/mouse.h"
 #include "uikit/screen.h"
 
-std::array<GlyphGrid*, kFontSlots + 1> FontTable{};
+std::array<GlyphGrid*, FONT_COUNT + 1> FontTable{};
 GlyphGrid EditGrid{};
 GlyphGrid ClipGrid{};
 GlyphGrid FlipGrid{};
@@ -31,6 +32,9 @@ uint8_t LastKey = 0;
 std::string FontName;
 std::string WorkText;
 uint8_t StartRow = 1;
+uint8_t FoundCount = 0;
+std::array<std::string, LIST_MAX + 1> FoundNames;
+std::array<std::string, LIST_MAX + 1> ListLines;
 
 namespace {
 
@@ -46,12 +50,15 @@ void InitEditor() {
   StartRow = pc::WhereY();
   CUR_OFF();
   SND_CLK();
+  ClearButtonTable();
+  ClearExchangeRecord();
   EditGrid.fill(0);
   ClipGrid.fill(0);
-  for (int slot = 1; slot <= kFontSlots; ++slot) {
-    FontTable[slot] = new (pc::GetMem(sizeof(GlyphGrid))) GlyphGrid;
+  FlipGrid.fill(0);
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) {
+    if (FontTable[slot] == nullptr) FontTable[slot] = new (pc::GetMem(sizeof(GlyphGrid))) GlyphGrid;
   }
-  for (int slot = 1; slot <= kFontSlots; ++slot) *FontTable[slot] = EditGrid;
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) *FontTable[slot] = EditGrid;
   DrawMode = false;
   EraseMode = false;
   CurrentCode = 'A';
@@ -65,6 +72,11 @@ void InitEditor() {
   MouseRow = 1;
   TableCol = 33;
   TableRow = 1;
+  LastKey = 0;
+  WorkText.clear();
+  FoundCount = 0;
+  FoundNames.fill({});
+  ListLines.fill({});
 }
 
 void RunEditor() {

@@ -14,7 +14,7 @@ void ApplyFont() {
   SND_LO();
   *FontTable[CurrentIndex] = EditGrid;
   // EditGrid is the one buffer of the upload and gets the current glyph back afterwards.
-  for (int slot = 1; slot <= kFontSlots; ++slot) {
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) {
     EditGrid = *FontTable[slot];
     LoadCharShape(static_cast<uint8_t>(slot + 32), PackGlyph(EditGrid));
   }

@@ -52,7 +52,7 @@ void WriteFont(const std::string& name) {
   std::string file_name = FileNameOf(name);
   platform::DosFile file;
   int error = pc::FileCreateReplacement(file_name, file);
-  for (int slot = 1; slot <= kFontSlots && error == platform::dos_error::kNone; ++slot) {
+  for (int slot = 1; slot <= FONT_COUNT && error == platform::dos_error::kNone; ++slot) {
     ShowProgress(slot);
     // The current character's edits since it became current are part of the file.
     error = WriteFontRecord(file, slot == CurrentIndex ? EditGrid : *FontTable[slot]);
