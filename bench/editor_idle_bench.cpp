@@ -15,7 +15,7 @@
 #include <string_view>
 #include <thread>
 
-#include "editor/editor_state.h"
+#include "editor/main_loop.h"
 #include "platform/internal/front.h"
 #include "platform/internal/machine.h"
 

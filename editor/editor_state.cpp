@@ -2,11 +2,6 @@
 
 #include <new>
 
-#include "editor/char_table.h"
-#include "editor/edit_grid.h"
-#include "editor/keyboard_commands.h"
-#include "editor/main_screen.h"
-#include "editor/mouse_commands.h"
 #include "platform/pc.h"
 #include "uikit/buttons.h"
 #include "uikit/mouse.h"
@@ -35,13 +30,6 @@ uint8_t StartRow = 1;
 uint8_t FoundCount = 0;
 std::array<std::string, LIST_MAX + 1> FoundNames;
 std::array<std::string, LIST_MAX + 1> ListLines;
-
-namespace {
-
-// How long the idle loop sleeps at most before it polls again; input ends the wait at once.
-constexpr uint32_t kIdleWaitMs = 50;
-
-}  // namespace
 
 void InitEditor() {
   // Ctrl-Break never stops a program on this machine: it arrives as the key 0/0, like Ctrl-C
@@ -77,19 +65,4 @@ void InitEditor() {
   FoundCount = 0;
   FoundNames.fill({});
   ListLines.fill({});
-}
-
-void RunEditor() {
-  InitEditor();
-  DrawMainScreen();
-  MOU_SHW();
-  RefreshStatus();
-  MarkSelection();
-  for (;;) {
-    PollKeyboard();
-    PollMouse();
-    // Nothing to do: sleep until input comes. A held mouse button keeps the loop polling, since
-    // a button held on a command repeats it.
-    if (MOU_BTN() == 0) pc::WaitForInput(kIdleWaitMs);
-  }
 }

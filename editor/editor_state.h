@@ -65,6 +65,3 @@ enum class CommandForm { kKeyboard, kMouse };
 // Takes over the screen on display and sets every piece of state to its start value, the UI
 // kit's buttons and mouse record among it, so that a test may start the editor again.
 void InitEditor();
-
-// Start-up and the main loop; ends only through the quit dialog.
-void RunEditor();

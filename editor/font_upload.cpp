@@ -1,7 +1,6 @@
 #include "editor/font_upload.h"
 
 #include "editor/char_table.h"
-#include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "fontcore/glyph.h"

@@ -7,7 +7,6 @@
 #include "editor/file_error.h"
 #include "editor/keyboard_commands.h"
 #include "editor/main_screen.h"
-#include "editor/save_dialog.h"
 #include "fontcore/font_file.h"
 #include "platform/pc.h"
 #include "uikit/dialogs.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/main_screen.h"
 #include "editor/save_dialog.h"
 #include "tests/editor/glyphcraft_run.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "editor/main_loop.h"
 #include "loader/ramglyph.h"
 #include "platform/fronts/run_program.h"
 #include "platform/internal/machine.h"
