@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/glyphcraft_run.h"
+#include "tests/scenarios/glyphcraft_run.h"
 #include "tests/hardening/soak_check.h"
 #include "tests/hardening/soak_walk.h"
 

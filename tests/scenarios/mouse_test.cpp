@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/editor/glyphcraft_run.h"
+#include "tests/scenarios/glyphcraft_run.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ std::string Cells(const test_support::Dump& screen, int column, int row, int cou
 // named in the failure message.
 ::testing::AssertionResult SameScreen(const test_support::Dump& a, const test_support::Dump& b);
 
-// Whether the dump the script wrote as `name` matches tests/editor/golden/`golden`, cell by cell
+// Whether the dump the script wrote as `name` matches tests/scenarios/golden/`golden`, cell by cell
 // and in its cursor and mouse lines.
 ::testing::AssertionResult MatchesGolden(const GlyphcraftRun& run, const std::string& name,
                                          const std::string& golden);

@@ -1,4 +1,4 @@
-#include "tests/editor/glyphcraft_run.h"
+#include "tests/scenarios/glyphcraft_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -146,7 +146,7 @@ std::string Cells(const test_support::Dump& screen, int column, int row, int cou
 ::testing::AssertionResult MatchesGolden(const GlyphcraftRun& run, const std::string& name,
                                          const std::string& golden) {
   test_support::Dump expected = test_support::ParseDump(test_support::ReadFile(
-      std::string(GLYPHCRAFT_SOURCE_DIR) + "/tests/editor/golden/" + golden));
+      std::string(GLYPHCRAFT_SOURCE_DIR) + "/tests/scenarios/golden/" + golden));
   test_support::Dump actual = run.Screen(name);
   ::testing::AssertionResult same = SameScreen(actual, expected);
   if (!same) return same;
