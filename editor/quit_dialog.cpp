@@ -1,8 +1,8 @@
 #include "editor/quit_dialog.h"
 
 #include "editor/edit_grid.h"
-#include "editor/main_screen.h"
 #include "editor/editor_state.h"
+#include "editor/main_screen.h"
 #include "fontcore/glyph.h"
 #include "platform/pc.h"
 #include "uikit/dialogs.h"

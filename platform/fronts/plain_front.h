@@ -3,9 +3,9 @@
 // no input; its tones sound where the host has sound.
 #include <memory>
 
-#include "platform/internal/front.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/real_host.h"
+#include "platform/internal/front.h"
 
 namespace platform {
 

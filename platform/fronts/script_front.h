@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/front.h"
 #include "platform/fronts/script_parser.h"
+#include "platform/internal/front.h"
 
 namespace platform {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/front.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/terminal_input.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/front.h"
 
 namespace platform {
 

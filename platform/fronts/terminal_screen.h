@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/internal/adapter.h"
 #include "platform/fronts/terminal_pen.h"
+#include "platform/internal/adapter.h"
 
 namespace platform {
 

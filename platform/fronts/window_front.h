@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/internal/front.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/sdl_keys.h"
 #include "platform/fronts/sdl_monitor.h"
+#include "platform/internal/front.h"
 
 namespace platform {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/internals.h"
 #include "platform/internal/adapter.h"
 #include "platform/internal/console.h"
 #include "platform/internal/dos.h"
 #include "platform/internal/front.h"
 #include "platform/internal/front_error.h"
+#include "platform/internal/internals.h"
 #include "platform/internal/keyboard.h"
 #include "platform/internal/mouse_driver.h"
 #include "platform/internal/speaker.h"

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fronts/adapter_window.h"
 #include "platform/internal/adapter.h"
 #include "platform/internal/cp437.h"
-#include "platform/fronts/adapter_window.h"
-#include "platform/internal/machine.h"
+#include "platform/internal/front_error.h"
 #include "platform/internal/png_image.h"
 #include "platform/internal/screen_dump.h"
 #include "platform/internal/trace.h"
