@@ -12,12 +12,4 @@ void PlainFront::WaitForInput(uint32_t timeout_ms) {
 
 void PlainFront::Delay(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void PlainFront::ToneOn(uint32_t hz) {
-  if (sound_) sound_->ToneOn(hz);
-}
-
-void PlainFront::ToneOff() {
-  if (sound_) sound_->ToneOff();
-}
-
 }  // namespace platform

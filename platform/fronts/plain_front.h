@@ -5,26 +5,23 @@
 
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/real_host.h"
-#include "platform/internal/front.h"
+#include "platform/fronts/sounding_front.h"
 
 namespace platform {
 
-class PlainFront : public Front {
+class PlainFront : public SoundingFront {
  public:
-  explicit PlainFront(std::unique_ptr<HostSound> sound = nullptr) : sound_(std::move(sound)) {}
+  explicit PlainFront(std::unique_ptr<HostSound> sound = nullptr) : SoundingFront(std::move(sound)) {}
 
   uint64_t NowMs() override { return clock_.NowMs(); }
   void Poll() override {}
   void PollFoundNothing() override {}
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
-  void ToneOn(uint32_t hz) override;
-  void ToneOff() override;
   void HostText(std::string_view text) override { WriteHostText(text); }
 
  private:
   RealClock clock_;
-  std::unique_ptr<HostSound> sound_;
 };
 
 }  // namespace platform

@@ -5,22 +5,16 @@
 #include "platform/fronts/adapter_window.h"
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/sdl_monitor.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
-namespace {
-
-// How often the window looks at the adapter's generation for changes made by other programs.
-constexpr uint64_t kAdapterCheckMs = 50;
-
-}  // namespace
-
 void ShowAdapterWindow(const Adapter& adapter) {
   RealClock clock;
   SdlMonitor monitor("Glyphcraft adapter", MonitorSettingsFromEnvironment());
   for (;;) {
     const uint64_t now_ms = clock.NowMs();
     monitor.Update(adapter, nullptr, now_ms);
-    const uint64_t wake_ms = std::min(now_ms + kAdapterCheckMs, monitor.NextUpdateMs());
+    const uint64_t wake_ms = std::min(now_ms + front_pacing::kAdapterLookMs, monitor.NextUpdateMs());
     const int timeout_ms = static_cast<int>(std::max<uint64_t>(wake_ms > now_ms ? wake_ms - now_ms : 0, 1));
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeout_ms)) continue;

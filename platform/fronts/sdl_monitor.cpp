@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/internal/app_icon.h"
-#include "platform/internal/machine.h"
+#include "platform/internal/front_error.h"
 #include "platform/internal/mouse_driver.h"
 #include "platform/internal/vga_renderer.h"
 
@@ -15,9 +14,6 @@ namespace {
 
 constexpr int kMaxScale = 8;
 constexpr int kFourByThreeHeight = kPictureWidth * 3 / 4;  // 540
-// Frames come no closer than this, so a program that changes the screen between every two
-// polls does not spend its time drawing; a lone change is drawn at once.
-constexpr uint64_t kMinFrameMs = 4;
 // The size of the icon installed for the desktop.
 constexpr int kIconSize = 64;
 
@@ -123,98 +119,19 @@ void SdlMonitor::Release() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-namespace {
-
-bool CursorShows(const ScreenView& view) {
-  return !(view.cursor_shape & kCursorHidden) && view.cursor_column < kScreenColumns &&
-         view.cursor_row < kScreenRows;
-}
-
-bool Blinks(const ScreenView& view) {
-  if (CursorShows(view)) return true;
-  for (int at = 1; at < kScreenBytes; at += 2) {
-    if (view.text[at] & 0x80) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void SdlMonitor::Update(const Adapter& adapter, const MouseDriver* mouse, uint64_t now_ms) {
   checked_ms_ = now_ms;
-  const bool blink_on = BlinkOnAt(now_ms);
-  const uint32_t generation = adapter.generation();
-  const ScreenView view = ViewOf(adapter, mouse);
-  const bool unchanged = !needs_paint_ && !frame_waiting_ && generation == drawn_generation_ &&
-                         view.mouse_visible == drawn_.mouse_visible &&
-                         view.mouse_column == drawn_.mouse_column &&
-                         view.mouse_row == drawn_.mouse_row &&
-                         (!blinks_ || blink_on == drawn_.blink_on);
-  if (unchanged) return;
-  drawn_generation_ = generation;
-  std::memcpy(next_.text.data(), view.text, kScreenBytes);
-  std::memcpy(next_.font.data(), view.font, adapter_layout::kFontBytes);
-  // A hidden cursor that moves changes nothing on the screen.
-  const bool cursor_shows = CursorShows(view);
-  next_.cursor_column = cursor_shows ? view.cursor_column : 0;
-  next_.cursor_row = cursor_shows ? view.cursor_row : 0;
-  next_.cursor_shape = cursor_shows ? view.cursor_shape : kCursorHidden;
-  next_.mouse_visible = view.mouse_visible;
-  next_.mouse_column = view.mouse_visible ? view.mouse_column : 0;
-  next_.mouse_row = view.mouse_visible ? view.mouse_row : 0;
-  next_.blink_on = Blinks(view) ? blink_on : true;
-  frame_waiting_ = needs_paint_ || !(next_ == drawn_);
+  frame_waiting_ = screen_.Look(adapter, mouse, now_ms, BlinkOnAt(now_ms));
   if (frame_waiting_ && now_ms >= next_frame_ms_) Draw(now_ms);
-}
-
-void SdlMonitor::FindChangedRows(bool changed[kScreenRows]) const {
-  constexpr int kRowBytes = kScreenColumns * 2;
-  for (int row = 0; row < kScreenRows; ++row) {
-    changed[row] = std::memcmp(next_.text.data() + row * kRowBytes,
-                               drawn_.text.data() + row * kRowBytes, kRowBytes) != 0;
-  }
-  auto mark = [&](int row) {
-    if (row >= 0 && row < kScreenRows) changed[row] = true;
-  };
-  if (next_.cursor_row != drawn_.cursor_row || next_.cursor_column != drawn_.cursor_column ||
-      next_.cursor_shape != drawn_.cursor_shape || next_.blink_on != drawn_.blink_on) {
-    mark(drawn_.cursor_row);
-    mark(next_.cursor_row);
-  }
-  if (next_.mouse_visible != drawn_.mouse_visible || next_.mouse_column != drawn_.mouse_column ||
-      next_.mouse_row != drawn_.mouse_row) {
-    if (drawn_.mouse_visible) mark(drawn_.mouse_row - 1);
-    if (next_.mouse_visible) mark(next_.mouse_row - 1);
-  }
-  if (next_.blink_on != drawn_.blink_on) {
-    for (int row = 0; row < kScreenRows; ++row) {
-      for (int column = 0; column < kScreenColumns && !changed[row]; ++column) {
-        if (next_.text[row * kRowBytes + 2 * column + 1] & 0x80) changed[row] = true;
-      }
-    }
-  }
 }
 
 void SdlMonitor::Draw(uint64_t now_ms) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
-  bool changed[kScreenRows];
-  const bool everything = needs_paint_ || next_.font != drawn_.font;
-  if (everything) {
-    std::fill(std::begin(changed), std::end(changed), true);
-  } else {
-    FindChangedRows(changed);
-  }
-  ScreenView view;
-  view.text = next_.text.data();
-  view.font = next_.font.data();
-  view.cursor_column = next_.cursor_column;
-  view.cursor_row = next_.cursor_row;
-  view.cursor_shape = next_.cursor_shape;
-  view.mouse_visible = next_.mouse_visible;
-  view.mouse_column = next_.mouse_column;
-  view.mouse_row = next_.mouse_row;
-  RenderScreen(view, next_.blink_on, pixels_.data());
+  const bool everything = screen_.lost();
+  const RowSet changed = screen_.ChangedRows();
+  const ShownFrame& next = screen_.next();
+  const ScreenView view = next.view();
 
   const SDL_Rect picture = PictureRect(surface->w, surface->h);
   if (everything) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -230,6 +147,8 @@ void SdlMonitor::Draw(uint64_t now_ms) {
     }
     int end = first;
     while (end < kScreenRows && changed[end]) ++end;
+    // The rows not drawn keep the last frame's pixels, which they still show.
+    RenderRows(view, next.blink_on, first, end, pixels_.data());
     // Rows first..end-1 as one band, each end of it placed as the whole picture's scaling puts it.
     constexpr int kLines = kPictureHeight / kScreenRows;
     SDL_Rect from{0, first * kLines, kPictureWidth, (end - first) * kLines};
@@ -256,16 +175,15 @@ void SdlMonitor::Draw(uint64_t now_ms) {
   } else if (update_count > 0) {
     SDL_UpdateWindowSurfaceRects(window_, updates, update_count);
   }
-  drawn_ = next_;
-  blinks_ = Blinks(view);
-  needs_paint_ = false;
+  screen_.MarkShown();
+  blinks_ = screen_.shown().Blinks();
   frame_waiting_ = false;
-  next_frame_ms_ = now_ms + kMinFrameMs;
+  next_frame_ms_ = now_ms + front_pacing::kMinFrameMs;
 }
 
 uint64_t SdlMonitor::NextUpdateMs() const {
   uint64_t next = UINT64_MAX;
-  if (frame_waiting_ || needs_paint_) next = next_frame_ms_;
+  if (frame_waiting_ || screen_.lost()) next = next_frame_ms_;
   if (blinks_) next = std::min(next, NextBlinkTurnMs(checked_ms_));
   return next;
 }
@@ -277,7 +195,7 @@ void SdlMonitor::TakeWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      needs_paint_ = true;
+      screen_.Lose();
       break;
     default:
       break;

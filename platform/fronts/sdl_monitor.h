@@ -6,11 +6,11 @@
 // text rows that changed, so a key's echo is one small update.
 #include <SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/internal/adapter.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
 
@@ -32,8 +32,6 @@ class SdlMonitor {
   SdlMonitor(const SdlMonitor&) = delete;
   SdlMonitor& operator=(const SdlMonitor&) = delete;
 
-  uint32_t window_id() const { return window_id_; }
-
   // Draws the adapter, with the text-mode cursor of `mouse` when it is given, if what shows
   // changed. A change less than a short frame time after the last frame is drawn at that time.
   void Update(const Adapter& adapter, const MouseDriver* mouse, uint64_t now_ms);
@@ -49,22 +47,8 @@ class SdlMonitor {
   bool OverPicture(int window_x, int window_y) const;
 
  private:
-  // Everything one frame is drawn from.
-  struct Frame {
-    std::array<uint8_t, kScreenBytes> text{};
-    std::array<uint8_t, adapter_layout::kFontBytes> font{};
-    uint8_t cursor_column = 0, cursor_row = 0;
-    uint16_t cursor_shape = 0;
-    bool mouse_visible = false;
-    int mouse_column = 0, mouse_row = 0;
-    bool blink_on = true;  // always true when nothing on the screen blinks
-    bool operator==(const Frame&) const = default;
-  };
-
   void Release();
   void Draw(uint64_t now_ms);
-  // Which text rows look different in `next_` than in `drawn_`.
-  void FindChangedRows(bool changed[kScreenRows]) const;
   SDL_Rect PictureRect(int width, int height) const;  // in the window surface's pixels
   SDL_Rect PictureRect() const;  // for the window's present size, in window coordinates
 
@@ -73,12 +57,9 @@ class SdlMonitor {
   uint32_t window_id_ = 0;
   std::vector<uint32_t> pixels_;
   SDL_Surface* picture_ = nullptr;  // over `pixels_`
-  Frame drawn_;
-  Frame next_;
-  uint32_t drawn_generation_ = 0;
-  bool blinks_ = false;        // the drawn frame has blinking characters or a visible cursor
-  bool needs_paint_ = true;    // the window lost its picture
-  bool frame_waiting_ = false;  // `next_` is newer than `drawn_`
+  ShownScreen screen_;
+  bool blinks_ = false;         // the drawn frame has blinking characters or a visible cursor
+  bool frame_waiting_ = false;  // the screen's next frame is not drawn yet
   uint64_t checked_ms_ = 0;    // the time of the last Update
   uint64_t next_frame_ms_ = 0;  // the earliest time of the next frame
 };

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/fronts/terminal_screen.h"
@@ -29,7 +28,7 @@ bool SendsKeypadEnterAsLineFeed() {
 }  // namespace
 
 TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
-    : machine_(machine), sound_(std::move(sound)) {
+    : SoundingFront(std::move(sound)), machine_(machine) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw FrontError{"the terminal front needs standard input and output to be a terminal", 1};
   }
@@ -43,14 +42,6 @@ TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
 
 TerminalFront::~TerminalFront() { Finish(); }
 
-void TerminalFront::ToneOn(uint32_t hz) {
-  if (sound_) sound_->ToneOn(hz);
-}
-
-void TerminalFront::ToneOff() {
-  if (sound_) sound_->ToneOff();
-}
-
 void TerminalFront::Poll() {
   CheckSignals();
   // The program polls on every key test and mouse query: the terminal is asked once a
@@ -60,28 +51,26 @@ void TerminalFront::Poll() {
     input_checked_ms_ = now;
     if (TakeInput()) empty_polls_ = 0;
   }
-  Present(false);
+  Present();
 }
 
 void TerminalFront::PollFoundNothing() {
   // A program that keeps polling without ever waiting lets a millisecond pass with each poll
   // after the first few, as on the script front, and so never keeps a processor busy.
-  if (++empty_polls_ >= kPollsBeforeSleep) Sleep(1);
+  if (++empty_polls_ >= front_pacing::kEmptyPollsBeforeSleep) Sleep(1);
 }
 
 void TerminalFront::WaitForInput(uint32_t timeout_ms) {
   empty_polls_ = 0;
   uint64_t deadline = timeout_ms == UINT32_MAX ? UINT64_MAX : NowMs() + timeout_ms;
-  bool look = false;
   for (;;) {
     CheckSignals();
     bool delivered = TakeInput();
-    Present(look);
+    Present();
     if (delivered) return;
     uint64_t now = NowMs();
     if (now >= deadline) return;
-    Sleep(std::min<uint64_t>(deadline - now, kAdapterLookMs));
-    look = true;
+    Sleep(std::min<uint64_t>(deadline - now, front_pacing::kAdapterLookMs));
   }
 }
 
@@ -91,17 +80,17 @@ void TerminalFront::Delay(uint32_t ms) {
   for (;;) {
     CheckSignals();
     TakeInput();
-    Present(false);
+    Present();
     uint64_t now = NowMs();
     if (now >= deadline) return;
-    Sleep(std::min<uint64_t>(deadline - now, kAdapterLookMs));
+    Sleep(std::min<uint64_t>(deadline - now, front_pacing::kAdapterLookMs));
   }
 }
 
 void TerminalFront::Finish() {
   if (finished_) return;
   finished_ = true;
-  sound_.reset();
+  EndSound();
   screen_->Stop();
   session_->End();
   WriteHostText(host_text_);
@@ -121,7 +110,7 @@ void TerminalFront::TakeSize() {
     size.ws_row = kScreenRows;
   }
   screen_->Resize(size.ws_col, size.ws_row);
-  presented_ = false;
+  shown_.Lose();
 }
 
 bool TerminalFront::TakeInput() {
@@ -169,33 +158,12 @@ void TerminalFront::Deliver(const TerminalEvent& event, bool& delivered) {
   if (mouse_feed_.Apply(machine_.mouse(), NowMs())) delivered = true;
 }
 
-void TerminalFront::Present(bool look) {
+void TerminalFront::Present() {
   if (!screen_->fits()) return;
-  Adapter& adapter = machine_.adapter();
-  const MouseDriver& mouse = machine_.mouse();
-  uint32_t generation = adapter.generation();
-  bool mouse_visible = mouse.visible();
-  int mouse_column = mouse.column();
-  int mouse_row = mouse.row();
-  if (presented_ && !look && generation == presented_generation_ &&
-      mouse_visible == presented_mouse_visible_ && mouse_column == presented_mouse_column_ &&
-      mouse_row == presented_mouse_row_) {
-    return;
-  }
-  presented_ = true;
-  presented_generation_ = generation;
-  presented_mouse_visible_ = mouse_visible;
-  presented_mouse_column_ = mouse_column;
-  presented_mouse_row_ = mouse_row;
-
-  std::memcpy(picture_, adapter.video(), kScreenBytes);
-  if (mouse_visible && mouse_column >= 1 && mouse_column <= kScreenColumns && mouse_row >= 1 &&
-      mouse_row <= kScreenRows) {
-    // The driver's default text cursor: attribute AND 77h, then XOR 77h; the character stays.
-    uint8_t& attribute = picture_[2 * ((mouse_row - 1) * kScreenColumns + mouse_column - 1) + 1];
-    attribute = static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
-  }
-  screen_->Draw(picture_, adapter.cursor_column(), adapter.cursor_row(), adapter.cursor_shape());
+  // A terminal blinks the cells itself: the frame stays in the phase where they show.
+  if (!shown_.Look(machine_.adapter(), &machine_.mouse(), NowMs(), true)) return;
+  screen_->Draw(shown_.next(), shown_.ChangedCells());
+  shown_.MarkShown();
 }
 
 void TerminalFront::Sleep(uint64_t timeout_ms) {

@@ -12,9 +12,9 @@
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
+#include "platform/fronts/sounding_front.h"
 #include "platform/fronts/terminal_input.h"
-#include "platform/internal/adapter.h"
-#include "platform/internal/front.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
 
@@ -22,13 +22,8 @@ class Machine;
 class TerminalScreen;
 class TerminalSession;
 
-class TerminalFront : public Front {
+class TerminalFront : public SoundingFront {
  public:
-  // How often a wait looks at the adapter for what other processes wrote.
-  static constexpr uint32_t kAdapterLookMs = 100;
-  // Empty polls in a row, with no wait between them, before each further one sleeps 1 ms.
-  static constexpr int kPollsBeforeSleep = 50;
-
   // A FrontError when standard input and output are not a terminal or curses does not know it.
   // `sound` may be empty: the tones then reach only the trace.
   TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound);
@@ -39,8 +34,6 @@ class TerminalFront : public Front {
   void PollFoundNothing() override;
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
-  void ToneOn(uint32_t hz) override;
-  void ToneOff() override;
   void HostText(std::string_view text) override { host_text_ += text; }
   void Finish() override;
 
@@ -52,15 +45,13 @@ class TerminalFront : public Front {
   // reached it.
   bool TakeInput();
   void Deliver(const TerminalEvent& event, bool& delivered);
-  // Draws what changed; `look` compares the picture even when the adapter's generation says
-  // nothing was written.
-  void Present(bool look);
+  // Draws what changed.
+  void Present();
   // Waits up to `timeout_ms` for bytes from the terminal or a signal, less while an Esc waits
   // for the rest of its sequence or a mouse button state is held back.
   void Sleep(uint64_t timeout_ms);
 
   Machine& machine_;
-  std::unique_ptr<HostSound> sound_;
   RealClock clock_;
   std::unique_ptr<TerminalSession> session_;
   std::unique_ptr<TerminalScreen> screen_;
@@ -71,12 +62,7 @@ class TerminalFront : public Front {
   uint64_t undecided_since_ms_ = 0;
   bool undecided_ = false;
 
-  uint32_t presented_generation_ = 0;
-  bool presented_ = false;
-  bool presented_mouse_visible_ = false;
-  int presented_mouse_column_ = 0;
-  int presented_mouse_row_ = 0;
-  uint8_t picture_[kScreenBytes] = {};
+  ShownScreen shown_;
 
   MouseFeed mouse_feed_;
 

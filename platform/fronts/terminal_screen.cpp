@@ -14,6 +14,7 @@
 #include "platform/internal/cp437.h"
 #include "platform/internal/front_error.h"
 #include "platform/internal/vga_renderer.h"
+#include "platform/internal/write_all.h"
 // Last: curses and terminfo define many short macro names.
 #include <curses.h>
 #include <term.h>
@@ -39,17 +40,6 @@ constexpr int kBlinkingUnderline = 3;
 
 // The PC's colour numbers (blue 1, red 4) in the terminal's (red 1, blue 4).
 constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void WriteAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t length = bytes.size();
-  while (length > 0) {
-    ssize_t done = write(fd, data, length);
-    if (done <= 0) return;
-    data += done;
-    length -= static_cast<size_t>(done);
-  }
-}
 
 // A terminfo string without its padding marks ($<5>), as plain bytes.
 std::string WithoutPadding(const char* value) {
@@ -150,7 +140,9 @@ int CursorStyleOf(uint16_t shape) {
   return start <= end / 2 ? kBlinkingBlock : kBlinkingUnderline;
 }
 
+// The terminfo entry of a terminal that cannot be used, if one was loaded, goes with the refusal.
 [[noreturn]] void Refuse(const std::string& term, const char* reason) {
+  if (cur_term != nullptr) del_curterm(cur_term);
   throw FrontError{"the terminal type '" + term + "' " + reason + "; set TERM to the terminal in use",
                    1};
 }
@@ -164,10 +156,7 @@ TerminalScreen::TerminalScreen() {
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) Refuse(term, "is not known to curses");
   cursor_address_ = TerminfoBytes("cup");
   // A terminal that cannot put the cursor on a cell (TERM=dumb) would show no picture at all.
-  if (cursor_address_.empty()) {
-    del_curterm(cur_term);
-    Refuse(term, "cannot place the cursor");
-  }
+  if (cursor_address_.empty()) Refuse(term, "cannot place the cursor");
   clear_ = TerminfoBytes("clear");
   hide_cursor_ = TerminfoBytes("civis");
   show_cursor_ = TerminfoBytes("cnorm");
@@ -227,45 +216,38 @@ void TerminalScreen::Resize(int width, int height) {
   WriteAll(STDOUT_FILENO, out);
 }
 
-void TerminalScreen::Draw(const uint8_t* cells, int cursor_column, int cursor_row,
-                          uint16_t cursor_shape) {
+void TerminalScreen::Draw(const ShownFrame& frame, const CellSet& changed) {
   if (!fits_ || stopped_) return;
   std::string out;
-  if (!drawn_valid_) {
+  const bool afresh = !drawn_valid_;
+  if (afresh) {
     // After a resize the terminal may show anything: every cell is drawn afresh.
     out += look_.reset + clear_;
     pen_.Forget();
     at_column_ = at_row_ = -1;
   }
-  constexpr int kRowBytes = 2 * kScreenColumns;
   for (int row = 0; row < kScreenRows; ++row) {
-    const uint8_t* wanted = cells + row * kRowBytes;
-    uint8_t* shown = drawn_ + row * kRowBytes;
-    if (drawn_valid_ && std::memcmp(wanted, shown, kRowBytes) == 0) continue;
     for (int column = 0; column < kScreenColumns; ++column) {
-      const uint8_t* cell = wanted + 2 * column;
-      if (drawn_valid_ && cell[0] == shown[2 * column] && cell[1] == shown[2 * column + 1]) {
-        continue;
-      }
+      const int index = row * kScreenColumns + column;
+      if (!afresh && !changed[index]) continue;
       // Where writing the terminal's last cell scrolls it, that cell stays empty.
       if (last_cell_scrolls_ && width_ == kScreenColumns && height_ == kScreenRows &&
           row == kScreenRows - 1 && column == kScreenColumns - 1) {
         continue;
       }
+      const uint8_t* cell = frame.text.data() + 2 * index;
       MoveTo(column, row, out);
       pen_.Take(cell[1], out);
       out += glyphs_[cell[0]];
       // Past the last column the cursor waits to wrap: its place is the terminal's to decide.
       at_column_ = column + 1 < kScreenColumns ? column + 1 : -1;
     }
-    std::memcpy(shown, wanted, kRowBytes);
   }
   drawn_valid_ = true;
 
-  bool visible = (cursor_shape & kCursorHidden) == 0 && cursor_column >= 0 &&
-                 cursor_column < kScreenColumns && cursor_row >= 0 && cursor_row < kScreenRows;
-  ShowCursor(visible ? CursorStyleOf(cursor_shape) : 0, out);
-  if (visible) MoveTo(cursor_column, cursor_row, out);
+  const bool visible = frame.CursorShows();
+  ShowCursor(visible ? CursorStyleOf(frame.cursor_shape) : 0, out);
+  if (visible) MoveTo(frame.cursor_column, frame.cursor_row, out);
   if (!out.empty()) WriteAll(STDOUT_FILENO, out);
 }
 

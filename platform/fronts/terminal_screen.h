@@ -1,13 +1,13 @@
 #pragma once
 // The 80x25 picture in a terminal, drawn with the sequences its terminfo entry gives: the
 // characters as their code page 437 glyphs in Unicode, the attributes through the terminal's
-// pen, the hardware cursor in its shape, and the mouse reports switched on. Only the cells that
-// differ from what was drawn last are sent.
+// pen, the hardware cursor in its shape, and the mouse reports switched on. Only the cells it is
+// told changed are sent.
 #include <cstdint>
 #include <string>
 
 #include "platform/fronts/terminal_pen.h"
-#include "platform/internal/adapter.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
 
@@ -31,9 +31,9 @@ class TerminalScreen {
   void Resize(int width, int height);
   bool fits() const { return fits_; }
 
-  // `cells` is the visible page as video memory holds it (character, attribute), with the mouse
-  // cursor already laid over it; the cursor is 0-based, in the BIOS shape `cursor_shape`.
-  void Draw(const uint8_t* cells, int cursor_column, int cursor_row, uint16_t cursor_shape);
+  // Writes the `changed` cells of `frame` (every cell when the terminal may show anything, as
+  // after a resize) and places the cursor as the frame has it.
+  void Draw(const ShownFrame& frame, const CellSet& changed);
 
   // Gives the terminal back as it was found. Safe to call more than once.
   void Stop();
@@ -55,8 +55,7 @@ class TerminalScreen {
   bool last_cell_scrolls_ = false;  // automatic margins without the delayed wrap
   bool fits_ = false;
   bool stopped_ = false;
-  bool drawn_valid_ = false;  // drawn_ holds what the terminal shows
-  uint8_t drawn_[kScreenBytes] = {};
+  bool drawn_valid_ = false;  // the terminal shows the last frame drawn
   int at_column_ = -1;  // where the terminal's cursor is, -1 when not known
   int at_row_ = -1;
   int cursor_style_shown_ = -1;  // the DECSCUSR style last sent; 0 hidden; -1 not known

@@ -5,16 +5,10 @@
 
 #include "platform/internal/key_table.h"
 #include "platform/internal/machine.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
 namespace {
-
-// Other programs (RAMGLYPH, vgactl reset) change the adapter without telling: a waiting front
-// looks at its generation this often.
-constexpr uint64_t kAdapterCheckMs = 50;
-// A program that polls this many times in a row without waiting is polling in a loop: each
-// further empty poll sleeps a millisecond, as it would pass in the script front.
-constexpr int kEmptyPollsBeforeSleep = 8;
 
 uint8_t DriverButton(uint8_t sdl_button) {
   switch (sdl_button) {
@@ -32,13 +26,13 @@ uint8_t DriverButton(uint8_t sdl_button) {
 }  // namespace
 
 WindowFront::WindowFront(Machine& machine, std::unique_ptr<HostSound> sound)
-    : machine_(machine),
-      monitor_(std::make_unique<SdlMonitor>("Glyphcraft", MonitorSettingsFromEnvironment())),
-      sound_(std::move(sound)) {
+    : SoundingFront(std::move(sound)),
+      machine_(machine),
+      monitor_(std::make_unique<SdlMonitor>("Glyphcraft", MonitorSettingsFromEnvironment())) {
   SDL_StartTextInput();
 }
 
-WindowFront::~WindowFront() = default;
+WindowFront::~WindowFront() { Finish(); }
 
 void WindowFront::Take(const SDL_Event& event) {
   switch (event.type) {
@@ -117,7 +111,7 @@ void WindowFront::RunUntil(uint64_t deadline_ms, bool until_input) {
   while (!(until_input && (input_arrived_ || machine_.keyboard().KeyPressed()))) {
     const uint64_t now_ms = NowMs();
     if (now_ms >= deadline_ms) break;
-    uint64_t wake_ms = std::min({deadline_ms, now_ms + kAdapterCheckMs, monitor_->NextUpdateMs()});
+    uint64_t wake_ms = std::min({deadline_ms, now_ms + front_pacing::kAdapterLookMs, monitor_->NextUpdateMs()});
     wake_ms = std::min(wake_ms, mouse_feed_.NextDueMs());
     const uint64_t timeout_ms = std::clamp<uint64_t>(wake_ms > now_ms ? wake_ms - now_ms : 0, 1, INT_MAX);
     SDL_Event event;
@@ -127,7 +121,7 @@ void WindowFront::RunUntil(uint64_t deadline_ms, bool until_input) {
 }
 
 void WindowFront::PollFoundNothing() {
-  if (++empty_polls_ >= kEmptyPollsBeforeSleep) RunUntil(NowMs() + 1, true);
+  if (++empty_polls_ >= front_pacing::kEmptyPollsBeforeSleep) RunUntil(NowMs() + 1, true);
 }
 
 void WindowFront::WaitForInput(uint32_t timeout_ms) {
@@ -136,17 +130,9 @@ void WindowFront::WaitForInput(uint32_t timeout_ms) {
 
 void WindowFront::Delay(uint32_t ms) { RunUntil(NowMs() + ms, false); }
 
-void WindowFront::ToneOn(uint32_t hz) {
-  if (sound_) sound_->ToneOn(hz);
-}
-
-void WindowFront::ToneOff() {
-  if (sound_) sound_->ToneOff();
-}
-
 void WindowFront::Finish() {
   // The sound may still be opening SDL audio on a thread of its own: it ends before SDL video.
-  sound_.reset();
+  EndSound();
   monitor_.reset();
 }
 

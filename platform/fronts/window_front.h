@@ -13,13 +13,13 @@
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/sdl_keys.h"
 #include "platform/fronts/sdl_monitor.h"
-#include "platform/internal/front.h"
+#include "platform/fronts/sounding_front.h"
 
 namespace platform {
 
 class Machine;
 
-class WindowFront : public Front {
+class WindowFront : public SoundingFront {
  public:
   // Opens the window titled "Glyphcraft"; a FrontError when it cannot.
   WindowFront(Machine& machine, std::unique_ptr<HostSound> sound);
@@ -30,8 +30,6 @@ class WindowFront : public Front {
   void PollFoundNothing() override;
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
-  void ToneOn(uint32_t hz) override;
-  void ToneOff() override;
   void HostText(std::string_view text) override { WriteHostText(text); }
   void Finish() override;
 
@@ -45,7 +43,6 @@ class WindowFront : public Front {
   Machine& machine_;
   RealClock clock_;
   std::unique_ptr<SdlMonitor> monitor_;
-  std::unique_ptr<HostSound> sound_;
   SdlKeys keys_;
   std::vector<KeyPair> typed_;
   MouseFeed mouse_feed_;

@@ -21,17 +21,12 @@ constexpr uint64_t kFramesPerBlinkPhase = 16;
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 
-// The driver's default text cursor: screen mask 77FFh, cursor mask 7700h on the cell word.
-constexpr uint8_t kMouseScreenMask = 0x77;
-constexpr uint8_t kMouseCursorMask = 0x77;
-
-// The attribute a cell shows: the one in video memory, or under the mouse cursor the driver's
-// inverse of it, which never reaches video memory.
+// The attribute a cell shows: the one in video memory, or the mouse cursor's over it.
 uint8_t ShownAttribute(const ScreenView& view, int row, int column) {
   const uint8_t attribute = view.text[2 * (row * kScreenColumns + column) + 1];
   const bool under_mouse =
       view.mouse_visible && row == view.mouse_row - 1 && column == view.mouse_column - 1;
-  return under_mouse ? (attribute & kMouseScreenMask) ^ kMouseCursorMask : attribute;
+  return under_mouse ? UnderMouseCursor(attribute) : attribute;
 }
 
 // For every glyph byte, its eight dots as all-ones (foreground) or zero (background) words, so a
@@ -122,8 +117,13 @@ ScreenView ViewOf(const Adapter& adapter, const MouseDriver* mouse) {
 // (colours after blink and the mouse overlay, which glyph, whether the 9th dot extends), then
 // the 16 scan lines from that table with no decision left per dot.
 void RenderScreen(const ScreenView& view, bool blink_on, uint32_t* pixels) {
+  RenderRows(view, blink_on, 0, kScreenRows, pixels);
+}
+
+void RenderRows(const ScreenView& view, bool blink_on, int first_row, int end_row,
+                uint32_t* pixels) {
   CellInk cells[kScreenColumns];
-  for (int row = 0; row < kScreenRows; ++row) {
+  for (int row = first_row; row < end_row; ++row) {
     const uint8_t* text = view.text + row * kScreenColumns * 2;
     for (int column = 0; column < kScreenColumns; ++column) {
       const uint8_t code = text[2 * column];
@@ -152,7 +152,10 @@ void RenderScreen(const ScreenView& view, bool blink_on, uint32_t* pixels) {
   // The hardware cursor blinks with the same phase as the characters. It fills its lines across
   // all 9 dots in the foreground colour of the cell as shown, so over the mouse cursor it takes
   // the overlay's foreground, as it does on a PC where the driver writes the cell itself.
-  if (!blink_on || view.cursor_column >= kScreenColumns || view.cursor_row >= kScreenRows) return;
+  if (!blink_on || view.cursor_column >= kScreenColumns || view.cursor_row < first_row ||
+      view.cursor_row >= end_row) {
+    return;
+  }
   const CursorLines lines = CursorLinesOf(view.cursor_shape);
   if (lines.first > lines.last) return;
   const uint32_t colour =

@@ -28,6 +28,12 @@ struct ScreenView {
 // box-drawing characters join; every other code leaves it in the background colour.
 constexpr bool ExtendsNinthDot(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
 
+// The driver's default text cursor (screen mask 77FFh, cursor mask 7700h) over a cell: its
+// attribute inverted, its character kept. It never reaches video memory.
+constexpr uint8_t UnderMouseCursor(uint8_t attribute) {
+  return static_cast<uint8_t>((attribute & 0x77) ^ 0x77);
+}
+
 ScreenView ViewOf(const Adapter& adapter, const MouseDriver* mouse);
 
 // VGA character blink and cursor blink: 16 frames at 70.086 Hz in each phase, counted from 0 ms.
@@ -37,6 +43,9 @@ uint64_t NextBlinkTurnMs(uint64_t ms);
 // The blink phase: character blink and the hardware cursor both show while it is on.
 // `pixels` receives 720 x 400 values 0x00RRGGBB, row by row.
 void RenderScreen(const ScreenView& view, bool blink_on, uint32_t* pixels);
+// Only the text rows first_row..end_row-1 of the picture; the rest of `pixels` is left as it is.
+void RenderRows(const ScreenView& view, bool blink_on, int first_row, int end_row,
+                uint32_t* pixels);
 
 // The 16 colours of the default palette, 0x00RRGGBB.
 extern const uint32_t kVgaPalette[16];

@@ -194,6 +194,30 @@ TEST_F(RendererTest, MouseCursorInvertsTheCellColoursWithoutTouchingMemory) {
   }
 }
 
+// A front that draws again only the rows that changed keeps the others' pixels, and the cursor
+// of a row it does not draw stays as drawn.
+TEST_F(RendererTest, RenderRowsDrawsOnlyItsRowsAndTheirCursor) {
+  for (int line = 0; line < 16; ++line) SetGlyphLine('A', line, 0xFF);
+  view_.cursor_shape = 0x0007;  // the whole cell
+  view_.cursor_column = 0;
+  view_.cursor_row = 5;
+  Render();
+  ExpectCell(0, 5, kLightGrey, kBlack, [](int, int) { return true; });
+  view_.cursor_shape = platform::kCursorHidden;
+  Put(3, 2, 'A', 0x0E);
+  Put(3, 5, 'A', 0x0E);
+  platform::RenderRows(view_, true, 2, 3, pixels_.data());
+  ExpectCell(3, 2, kYellow, kBlack, [](int, int dot) { return dot < 8; });
+  ExpectCell(3, 5, kLightGrey, kBlack, [](int, int) { return false; });
+  ExpectCell(0, 5, kLightGrey, kBlack, [](int, int) { return true; });
+  view_.cursor_shape = 0x0007;
+  view_.cursor_row = 2;
+  platform::RenderRows(view_, true, 3, 25, pixels_.data());
+  ExpectCell(0, 5, kLightGrey, kBlack, [](int, int) { return false; });
+  ExpectCell(0, 2, kLightGrey, kBlack, [](int, int) { return false; });
+  ExpectCell(3, 5, kYellow, kBlack, [](int, int dot) { return dot < 8; });
+}
+
 // The real adapter after mode 3 and the real driver: the built-in font, the underline cursor at
 // the top left, and the mouse cursor where the host pointer is once the program shows it.
 TEST_F(RendererTest, ViewOfShowsTheAdapterAndTheMouseDriver) {
