@@ -15,9 +15,9 @@
 #include <string_view>
 #include <thread>
 
-#include "editor/editor_state.h"
-#include "platform/front.h"
-#include "platform/machine.h"
+#include "editor/main_loop.h"
+#include "platform/internal/front.h"
+#include "platform/internal/machine.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
-#include "platform/front.h"
-#include "platform/machine.h"
+#include "platform/internal/front.h"
+#include "platform/internal/machine.h"
 #include "uikit/mouse.h"
 
 namespace bench_support {

@@ -1,5 +1,6 @@
 #include "editor/edit_grid.h"
 
+#include "editor/main_screen.h"
 #include "fontcore/glyph.h"
 #include "platform/pc.h"
 #include "uikit/buttons.h"
@@ -10,7 +11,6 @@ namespace {
 constexpr char kClearLook[] = "\xB0\xB0";  // light shade
 constexpr char kSetLook[] = "\xB1\xB1";    // medium shade
 
-constexpr uint32_t kFlashMs = 160;
 constexpr uint32_t kMouseCommandMs = 300;
 
 bool IsSet(uint8_t column, uint8_t row) { return GridCell(EditGrid, column, row) != 0; }
@@ -89,12 +89,6 @@ void RefreshStatus() {
   TXT_PUT(11, 25, current);
   CLR_SET(7, 0);
   TXT_PUT(39, 18, preview);
-}
-
-void FlashButton(uint8_t n) {
-  TLC_PSH(n);
-  pc::Delay(kFlashMs);
-  TLC_PRT(n);
 }
 
 void ClearGlyph() {

@@ -15,8 +15,6 @@ void RedrawGrid();
 // The cell the grid cursor left, the grid cursor, its coordinates, and EditGrid loaded as the
 // preview character shown at (3, 25), (10, 25) and (39, 18).
 void RefreshStatus();
-// Button n drawn pressed for 160 ms, then released.
-void FlashButton(uint8_t n);
 
 void ClearGlyph();
 void FlipGlyph();

@@ -2,16 +2,12 @@
 
 #include <new>
 
-#include "editor/char_table.h"
-#include "editor/edit_grid.h"
-#include "editor/keyboard_commands.h"
-#include "editor/main_screen.h"
-#include "editor/mouse_commands.h"
 #include "platform/pc.h"
+#include "uikit/buttons.h"
 #include "uikit/mouse.h"
 #include "uikit/screen.h"
 
-std::array<GlyphGrid*, kFontSlots + 1> FontTable{};
+std::array<GlyphGrid*, FONT_COUNT + 1> FontTable{};
 GlyphGrid EditGrid{};
 GlyphGrid ClipGrid{};
 GlyphGrid FlipGrid{};
@@ -31,13 +27,9 @@ uint8_t LastKey = 0;
 std::string FontName;
 std::string WorkText;
 uint8_t StartRow = 1;
-
-namespace {
-
-// How long the idle loop sleeps at most before it polls again; input ends the wait at once.
-constexpr uint32_t kIdleWaitMs = 50;
-
-}  // namespace
+uint8_t FoundCount = 0;
+std::array<std::string, LIST_MAX + 1> FoundNames;
+std::array<std::string, LIST_MAX + 1> ListLines;
 
 void InitEditor() {
   // Ctrl-Break never stops a program on this machine: it arrives as the key 0/0, like Ctrl-C
@@ -46,12 +38,15 @@ void InitEditor() {
   StartRow = pc::WhereY();
   CUR_OFF();
   SND_CLK();
+  ClearButtonTable();
+  ClearExchangeRecord();
   EditGrid.fill(0);
   ClipGrid.fill(0);
-  for (int slot = 1; slot <= kFontSlots; ++slot) {
-    FontTable[slot] = new (pc::GetMem(sizeof(GlyphGrid))) GlyphGrid;
+  FlipGrid.fill(0);
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) {
+    if (FontTable[slot] == nullptr) FontTable[slot] = new (pc::GetMem(sizeof(GlyphGrid))) GlyphGrid;
   }
-  for (int slot = 1; slot <= kFontSlots; ++slot) *FontTable[slot] = EditGrid;
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) *FontTable[slot] = EditGrid;
   DrawMode = false;
   EraseMode = false;
   CurrentCode = 'A';
@@ -65,19 +60,9 @@ void InitEditor() {
   MouseRow = 1;
   TableCol = 33;
   TableRow = 1;
-}
-
-void RunEditor() {
-  InitEditor();
-  DrawMainScreen();
-  MOU_SHW();
-  RefreshStatus();
-  MarkSelection();
-  for (;;) {
-    PollKeyboard();
-    PollMouse();
-    // Nothing to do: sleep until input comes. A held mouse button keeps the loop polling, since
-    // a button held on a command repeats it.
-    if (MOU_BTN() == 0) pc::WaitForInput(kIdleWaitMs);
-  }
+  LastKey = 0;
+  WorkText.clear();
+  FoundCount = 0;
+  FoundNames.fill({});
+  ListLines.fill({});
 }

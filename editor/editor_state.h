@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "fontcore/font_file.h"
 #include "fontcore/glyph.h"
 
-inline constexpr int kFontSlots = 94;  // slot i holds code i + 32
-
-// Slots 1 to 94; each a 128-byte heap block taken once and never freed. Entry 0 is unused.
-extern std::array<GlyphGrid*, kFontSlots + 1> FontTable;
+// Slots 1 to FONT_COUNT, the font file's records: slot i holds code i + 32. Each a 128-byte heap
+// block taken by the first InitEditor and never freed. Entry 0 is unused.
+extern std::array<GlyphGrid*, FONT_COUNT + 1> FontTable;
 extern GlyphGrid EditGrid;
 extern GlyphGrid ClipGrid;
 extern GlyphGrid FlipGrid;
@@ -32,6 +32,15 @@ extern uint8_t LastKey;
 extern std::string FontName;
 extern std::string WorkText;
 extern uint8_t StartRow;
+
+// The load dialog's last search.
+inline constexpr uint8_t LIST_MAX = 18;
+// Entries 1 to FoundCount; later entries keep stale contents.
+extern uint8_t FoundCount;
+// The names as the directory search gave them (upper case, with ".SCR").
+extern std::array<std::string, LIST_MAX + 1> FoundNames;
+// " -  " and the name in lower case without its extension, padded to 17 cells when shown.
+extern std::array<std::string, LIST_MAX + 1> ListLines;
 
 // The twelve buttons of the main screen.
 enum Button : uint8_t {
@@ -53,8 +62,6 @@ inline constexpr uint8_t kButtonCount = 12;
 // Whether a command was started by a key or by the mouse; some wait only in the mouse form.
 enum class CommandForm { kKeyboard, kMouse };
 
-// Takes over the screen on display and sets every piece of state to its start value.
+// Takes over the screen on display and sets every piece of state to its start value, the UI
+// kit's buttons and mouse record among it, so that a test may start the editor again.
 void InitEditor();
-
-// Start-up and the main loop; ends only through the quit dialog.
-void RunEditor();

@@ -1,7 +1,6 @@
 #include "editor/font_upload.h"
 
 #include "editor/char_table.h"
-#include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
 #include "fontcore/glyph.h"
@@ -14,7 +13,7 @@ void ApplyFont() {
   SND_LO();
   *FontTable[CurrentIndex] = EditGrid;
   // EditGrid is the one buffer of the upload and gets the current glyph back afterwards.
-  for (int slot = 1; slot <= kFontSlots; ++slot) {
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) {
     EditGrid = *FontTable[slot];
     LoadCharShape(static_cast<uint8_t>(slot + 32), PackGlyph(EditGrid));
   }

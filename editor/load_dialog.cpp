@@ -1,21 +1,18 @@
 #include "editor/load_dialog.h"
 
+#include <array>
+
 #include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/file_error.h"
 #include "editor/keyboard_commands.h"
 #include "editor/main_screen.h"
-#include "editor/save_dialog.h"
 #include "fontcore/font_file.h"
 #include "platform/pc.h"
 #include "uikit/dialogs.h"
 #include "uikit/frames.h"
 #include "uikit/key_map.h"
 #include "uikit/screen.h"
-
-uint8_t FoundCount = 0;
-std::array<std::string, LIST_MAX + 1> FoundNames;
-std::array<std::string, LIST_MAX + 1> ListLines;
 
 namespace {
 
@@ -40,10 +37,10 @@ void BuildFontList() {
 // All 94 records come into a buffer of their own first, so that a file that cannot be read
 // whole leaves the font table and FontName as they were.
 void ReadFont(const std::string& file_name) {
-  std::array<GlyphGrid, kFontSlots> records;
+  std::array<GlyphGrid, FONT_COUNT> records;
   platform::DosFile file;
   int error = OpenFontFile(file_name, file);
-  for (int slot = 1; slot <= kFontSlots && error == platform::dos_error::kNone; ++slot) {
+  for (int slot = 1; slot <= FONT_COUNT && error == platform::dos_error::kNone; ++slot) {
     ShowProgress(slot);
     error = ReadFontRecord(file, records[slot - 1]);
   }
@@ -57,7 +54,7 @@ void ReadFont(const std::string& file_name) {
   }
   FontName = file_name.substr(0, file_name.size() - 4);
   ShowFontName();
-  for (int slot = 1; slot <= kFontSlots; ++slot) *FontTable[slot] = records[slot - 1];
+  for (int slot = 1; slot <= FONT_COUNT; ++slot) *FontTable[slot] = records[slot - 1];
   EditGrid = *FontTable[CurrentIndex];
   RedrawGrid();
 }

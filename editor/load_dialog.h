@@ -1,18 +1,8 @@
 #pragma once
 // The load dialog: a list of the font files in the current directory, from which one is
 // loaded into all 94 slots or deleted.
-#include <array>
 #include <cstdint>
 #include <string>
-
-inline constexpr uint8_t LIST_MAX = 18;
-
-// The last search: entries 1 to FoundCount; later entries keep stale contents.
-extern uint8_t FoundCount;
-// The names as the directory search gave them (upper case, with ".SCR").
-extern std::array<std::string, LIST_MAX + 1> FoundNames;
-// " -  " and the name in lower case without its extension, padded to 17 cells when shown.
-extern std::array<std::string, LIST_MAX + 1> ListLines;
 
 // The answers of PickFontFile that are no file name: none of them ends in ".SCR".
 inline constexpr char kEscapeMarker[] = "!!!escape!!!";

@@ -1,4 +1,4 @@
-#include "editor/editor_state.h"
+#include "editor/main_loop.h"
 #include "platform/fronts/run_program.h"
 
 int main(int argc, char** argv) {

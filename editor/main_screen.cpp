@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr uint32_t kFlashMs = 160;
+
 struct ButtonLook {
   uint16_t column, row, face, shadow, text, hot;
   uint8_t surround;
@@ -75,4 +77,25 @@ void ShowFontName() {
   CLR_SET(14, 7);
   TXT_PUT(66, 7, "        ");
   TXT_PUT(66, 7, FontName);
+}
+
+void FlashButton(uint8_t n) {
+  TLC_PSH(n);
+  pc::Delay(kFlashMs);
+  TLC_PRT(n);
+}
+
+void ShowProgress(int record) {
+  if (record % 2 != 0) return;
+  pc::GotoXY(6, 25);
+  CLR_SET(0, 7);
+  // record * 1.068, rounded to the nearest whole number
+  pc::WriteNumber((record * 1068 + 500) / 1000, 2);
+  pc::WriteChar('%');
+}
+
+void ClearProgress() {
+  pc::GotoXY(6, 25);
+  CLR_SET(0, 7);
+  pc::Write("    ");
 }

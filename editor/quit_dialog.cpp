@@ -2,6 +2,7 @@
 
 #include "editor/edit_grid.h"
 #include "editor/editor_state.h"
+#include "editor/main_screen.h"
 #include "fontcore/glyph.h"
 #include "platform/pc.h"
 #include "uikit/dialogs.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/file_error.h"
 #include "editor/main_screen.h"
@@ -52,7 +51,7 @@ void WriteFont(const std::string& name) {
   std::string file_name = FileNameOf(name);
   platform::DosFile file;
   int error = pc::FileCreateReplacement(file_name, file);
-  for (int slot = 1; slot <= kFontSlots && error == platform::dos_error::kNone; ++slot) {
+  for (int slot = 1; slot <= FONT_COUNT && error == platform::dos_error::kNone; ++slot) {
     ShowProgress(slot);
     // The current character's edits since it became current are part of the file.
     error = WriteFontRecord(file, slot == CurrentIndex ? EditGrid : *FontTable[slot]);
@@ -83,21 +82,6 @@ void FilterNameChars(std::string& text) {
     unsigned char code = static_cast<unsigned char>(c);
     return !((code >= '0' && code <= '9') || (code >= 64 && code <= 122));
   });
-}
-
-void ShowProgress(int record) {
-  if (record % 2 != 0) return;
-  pc::GotoXY(6, 25);
-  CLR_SET(0, 7);
-  // record * 1.068, rounded to the nearest whole number
-  pc::WriteNumber((record * 1068 + 500) / 1000, 2);
-  pc::WriteChar('%');
-}
-
-void ClearProgress() {
-  pc::GotoXY(6, 25);
-  CLR_SET(0, 7);
-  pc::Write("    ");
 }
 
 void SaveFont() {

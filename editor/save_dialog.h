@@ -1,5 +1,5 @@
 #pragma once
-// The save dialog, and the progress figure that saving and loading show on the status line.
+// The save dialog.
 #include <cstdint>
 #include <string>
 
@@ -14,8 +14,3 @@ void StripLeadingBlanks(std::string& text);
 // Keeps only the digits and the characters 64 to 122 ("@", "A" to "Z", "[", "\", "]", "^",
 // "_", "`", "a" to "z").
 void FilterNameChars(std::string& text);
-
-// The per cent done after record `record` of 94, at column 6 of row 25, for even records only.
-void ShowProgress(int record);
-// The four cells of the progress figure blank again.
-void ClearProgress();

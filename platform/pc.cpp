@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 using platform::machine;
 
@@ -69,14 +69,16 @@ void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint1
 }
 
 void MoveVideo(uint16_t from_offset, uint16_t to_offset, uint16_t count) {
-  if (from_offset + count > kVideoBytes || to_offset + count > kVideoBytes) return;
+  if (from_offset + count > kReachableVideoBytes || to_offset + count > kReachableVideoBytes) {
+    return;
+  }
   platform::Adapter& adapter = machine().adapter();
   std::memmove(adapter.video() + to_offset, adapter.video() + from_offset, count);
   adapter.Touch();
 }
 
 uint8_t PeekVideo(uint16_t offset) {
-  return offset < kVideoBytes ? machine().adapter().video()[offset] : 0;
+  return offset < kReachableVideoBytes ? machine().adapter().video()[offset] : 0;
 }
 
 void MouseCall(platform::MouseRegisters& regs) {

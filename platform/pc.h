@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/mouse_driver.h"
-#include "platform/video_bios.h"
+#include "platform/pc_types.h"
 
 namespace pc {
 
@@ -52,8 +50,9 @@ void WriteCharAttr(uint8_t character, uint8_t attribute, uint16_t count);
 void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint16_t first_code,
                     const uint8_t* rows);
 
-// Colour text video memory, segment B800h: a block copy between two offsets.
-inline constexpr uint16_t kVideoBytes = 16384;
+// Colour text video memory, segment B800h: a block copy between two offsets. The programs reach
+// its first 16 KB, the visible page and the screen slots; the adapter file holds all 32 KB.
+inline constexpr uint16_t kReachableVideoBytes = 16384;
 void MoveVideo(uint16_t from_offset, uint16_t to_offset, uint16_t count);
 uint8_t PeekVideo(uint16_t offset);
 

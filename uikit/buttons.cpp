@@ -55,6 +55,8 @@ void WriteLabel(const ButtonSlot& b) {
 
 }  // namespace
 
+void ClearButtonTable() { ButtonTable.fill({}); }
+
 void TLC_DEF(uint16_t number, uint16_t column, uint16_t row, uint16_t face_colour,
              uint16_t shadow_colour, uint16_t text_colour, uint16_t hot_colour,
              uint8_t surround_colour, uint16_t half_height, std::string_view prefix,

@@ -8,6 +8,9 @@
 
 inline constexpr uint16_t TLC_MAX = 20;
 
+// Every slot undefined, as when the program starts.
+void ClearButtonTable();
+
 // Fills slot `number`; draws nothing. Stops the program with exit code 1 unless the number is
 // 1 to TLC_MAX, column >= 1, column + label length <= 79, row >= half_height + 1 and the bottom
 // shadow row, row + half_height + 1, is at most 25.

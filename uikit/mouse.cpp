@@ -26,6 +26,8 @@ uint16_t UnitOf(uint16_t cell) { return static_cast<uint16_t>((cell - 1) * kUnit
 
 }  // namespace
 
+void ClearExchangeRecord() { ExchangeRecord = {}; }
+
 void MOU_SHW() { CallDriver(kShowCursor); }
 
 uint16_t MOU_COL() {

@@ -4,6 +4,9 @@
 // that sets one coordinate sends the other as last exchanged.
 #include <cstdint>
 
+// The exchange record zero, as when the program starts.
+void ClearExchangeRecord();
+
 void MOU_SHW();
 // Each query is a driver call of its own.
 uint16_t MOU_COL();

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/machine.h"
+#include "platform/internal/front_error.h"
 
 #if GLYPHCRAFT_WINDOW_FRONT
 #include "platform/fronts/sdl_speaker.h"

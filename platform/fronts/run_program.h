@@ -3,7 +3,7 @@
 // the program runs, and whichever way it ends the front and the trace are closed properly.
 #include <memory>
 
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 namespace platform {
 

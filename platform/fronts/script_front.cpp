@@ -9,10 +9,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/machine.h"
-#include "platform/png_image.h"
-#include "platform/screen_dump.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/machine.h"
+#include "platform/internal/png_image.h"
+#include "platform/internal/screen_dump.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/front.h"
 #include "platform/fronts/script_parser.h"
+#include "platform/internal/front.h"
 
 namespace platform {
 
@@ -24,7 +24,8 @@ class ScriptFront : public Front {
  public:
   // Reads and checks the whole script (see ParseScript); a script that is not a regular file or
   // is longer than kMaxScriptBytes, or a wrong line, is a FrontError with exit code 2. Then runs
-  // the commands before the first wait.
+  // the commands before the first wait, so that keys and mouse events at time 0 are waiting when
+  // the program makes its first call.
   ScriptFront(Machine& machine, const std::string& script_path);
 
   uint64_t NowMs() override { return now_ms_; }

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/adapter.h"
-#include "platform/front_error.h"
-#include "platform/key_table.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/front_error.h"
+#include "platform/internal/key_table.h"
 
 namespace platform {
 namespace {

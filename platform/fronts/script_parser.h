@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/internal/keyboard.h"
 
 namespace platform {
 

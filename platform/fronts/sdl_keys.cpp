@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/key_table.h"
+#include "platform/internal/key_table.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/internal/keyboard.h"
 
 namespace platform {
 

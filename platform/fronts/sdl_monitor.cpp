@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/app_icon.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/app_icon.h"
+#include "platform/internal/front_error.h"
+#include "platform/internal/mouse_driver.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace platform {
 namespace {

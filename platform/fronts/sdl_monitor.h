@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/shown_frame.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
 
@@ -31,8 +31,6 @@ class SdlMonitor {
   ~SdlMonitor();
   SdlMonitor(const SdlMonitor&) = delete;
   SdlMonitor& operator=(const SdlMonitor&) = delete;
-
-  uint32_t window_id() const { return window_id_; }
 
   // Draws the adapter, with the text-mode cursor of `mouse` when it is given, if what shows
   // changed. A change less than a short frame time after the last frame is drawn at that time.

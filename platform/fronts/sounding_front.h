@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/front.h"
 #include "platform/fronts/host_sound.h"
+#include "platform/internal/front.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 
 #include "platform/fronts/terminal_screen.h"
 #include "platform/fronts/terminal_session.h"
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 namespace platform {
 namespace {

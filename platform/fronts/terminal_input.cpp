@@ -244,6 +244,69 @@ int ParameterAt(const std::vector<int>& values, size_t index) {
   return index < values.size() ? values[index] : 0;
 }
 
+// A whole CSI sequence, read once: the private prefix ('<' to '?', 0 for none), the parameters
+// after it as sent and as values (at least one), and the final byte.
+struct CsiSequence {
+  char prefix = 0;
+  std::string_view parameters;
+  std::vector<int> values;
+  char final_byte = 0;
+};
+
+CsiSequence ParseCsi(std::string_view text, char final_byte) {
+  CsiSequence csi;
+  csi.prefix = !text.empty() && text[0] >= '<' && text[0] <= '?' ? text[0] : 0;
+  csi.parameters = csi.prefix != 0 ? text.substr(1) : text;
+  csi.values = Parameters(csi.parameters);
+  csi.final_byte = final_byte;
+  return csi;
+}
+
+// The key a CSI sequence without a prefix stands for, if any.
+void PushCsiKey(const CsiSequence& csi, bool alt, std::vector<TerminalEvent>& events) {
+  const char final_byte = csi.final_byte;
+  if (PushEditingCommand(csi.parameters, final_byte, alt, events)) return;
+  const int modifiers = WithAlt(ParameterAt(csi.values, 1), alt);
+  if (std::string_view name = LetterKeyName(final_byte); !name.empty()) {
+    PushKey(name, ModifierOf(modifiers), events);
+    return;
+  }
+  if (std::string_view arrow = RxvtArrowName(final_byte); !arrow.empty()) {
+    PushKey(arrow, HeldWith(Modifier::kShift, alt), events);
+    return;
+  }
+  const int first = csi.values[0];
+  switch (final_byte) {
+    case 'Z':
+      PushKey("Tab", HeldWith(Modifier::kShift, alt), events);
+      break;
+    case 'E':
+    case 'G':
+      PushKeypadFive(ModifierOf(modifiers), events);
+      break;
+    case '~':
+      if (first == 27) {
+        PushCharacterKey(ParameterAt(csi.values, 2), modifiers, events);
+      } else if (std::string_view name = TildeKeyName(first); !name.empty()) {
+        PushKey(name, ModifierOf(modifiers), events);
+      }
+      break;
+    case '$':
+    case '^':
+    case '@':
+      if (std::string_view name = TildeKeyName(first); !name.empty()) {
+        PushKey(name, HeldWith(final_byte == '$' ? Modifier::kShift : Modifier::kCtrl, alt),
+                events);
+      }
+      break;
+    case 'u':
+      PushCharacterKey(first, modifiers, events);
+      break;
+    default:
+      break;  // focus reports and the like
+  }
+}
+
 }  // namespace
 
 void TerminalInput::Feed(std::string_view bytes, std::vector<TerminalEvent>& events) {
@@ -383,58 +446,15 @@ TerminalInput::Step TerminalInput::DecodeCsi(size_t& at, bool alt,
   std::string_view text = std::string_view(pending_).substr(body, end - body);
   at = end + 1;
 
-  char prefix = !text.empty() && text[0] >= '<' && text[0] <= '?' ? text[0] : 0;
-  std::vector<int> values = Parameters(prefix != 0 ? text.substr(1) : text);
-  if (prefix == '<' && (final_byte == 'M' || final_byte == 'm')) {
-    if (values.size() == 3) {
-      MouseReport(values[0], values[1], values[2], final_byte == 'm', true, events);
+  const CsiSequence csi = ParseCsi(text, final_byte);
+  if (csi.prefix == '<' && (final_byte == 'M' || final_byte == 'm')) {
+    if (csi.values.size() == 3) {
+      MouseReport(csi.values[0], csi.values[1], csi.values[2], final_byte == 'm', true, events);
     }
     return Step::kDone;
   }
-  if (prefix != 0) return Step::kDone;  // replies to queries, not keys
-  if (PushEditingCommand(text, final_byte, alt, events)) return Step::kDone;
-
-  const int modifiers = WithAlt(ParameterAt(values, 1), alt);
-  std::string_view name = LetterKeyName(final_byte);
-  if (!name.empty()) {
-    PushKey(name, ModifierOf(modifiers), events);
-    return Step::kDone;
-  }
-  if (std::string_view arrow = RxvtArrowName(final_byte); !arrow.empty()) {
-    PushKey(arrow, HeldWith(Modifier::kShift, alt), events);
-    return Step::kDone;
-  }
-  switch (final_byte) {
-    case 'Z':
-      PushKey("Tab", HeldWith(Modifier::kShift, alt), events);
-      break;
-    case 'E':
-    case 'G':
-      PushKeypadFive(ModifierOf(modifiers), events);
-      break;
-    case '~':
-      if (values[0] == 27) {
-        PushCharacterKey(ParameterAt(values, 2), modifiers, events);
-      } else {
-        name = TildeKeyName(values[0]);
-        if (!name.empty()) PushKey(name, ModifierOf(modifiers), events);
-      }
-      break;
-    case '$':
-    case '^':
-    case '@':
-      name = TildeKeyName(values[0]);
-      if (!name.empty()) {
-        PushKey(name, HeldWith(final_byte == '$' ? Modifier::kShift : Modifier::kCtrl, alt),
-                events);
-      }
-      break;
-    case 'u':
-      PushCharacterKey(values[0], modifiers, events);
-      break;
-    default:
-      break;  // focus reports and the like
-  }
+  if (csi.prefix != 0) return Step::kDone;  // replies to queries, not keys
+  PushCsiKey(csi, alt, events);
   return Step::kDone;
 }
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_table.h"
-#include "platform/keyboard.h"
+#include "platform/internal/key_table.h"
+#include "platform/internal/keyboard.h"
 
 namespace platform {
 
@@ -38,7 +38,7 @@ class TerminalInput {
   // The rest did not come in time: a lone Esc is the Esc key, Esc and one character is Alt with
   // that key, anything else unfinished is dropped.
   void Expire(std::vector<TerminalEvent>& events);
-  // Forgets unfinished bytes and the buttons held (the terminal was away, or resized).
+  // Forgets unfinished bytes and the buttons held.
   void Reset();
   // For a terminal that sends the keypad's Enter as a line feed, the byte of Ctrl+J, in every
   // keypad mode (alacritty): there a line feed is read as keypad Enter, the key it far more

@@ -11,9 +11,10 @@
 #include <cwchar>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/front_error.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/front_error.h"
+#include "platform/internal/vga_renderer.h"
+#include "platform/internal/write_all.h"
 // Last: curses and terminfo define many short macro names.
 #include <curses.h>
 #include <term.h>
@@ -39,17 +40,6 @@ constexpr int kBlinkingUnderline = 3;
 
 // The PC's colour numbers (blue 1, red 4) in the terminal's (red 1, blue 4).
 constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void WriteAll(int fd, const std::string& bytes) {
-  const char* data = bytes.data();
-  size_t length = bytes.size();
-  while (length > 0) {
-    ssize_t done = write(fd, data, length);
-    if (done <= 0) return;
-    data += done;
-    length -= static_cast<size_t>(done);
-  }
-}
 
 // A terminfo string without its padding marks ($<5>), as plain bytes.
 std::string WithoutPadding(const char* value) {
@@ -150,7 +140,9 @@ int CursorStyleOf(uint16_t shape) {
   return start <= end / 2 ? kBlinkingBlock : kBlinkingUnderline;
 }
 
+// The terminfo entry of a terminal that cannot be used, if one was loaded, goes with the refusal.
 [[noreturn]] void Refuse(const std::string& term, const char* reason) {
+  if (cur_term != nullptr) del_curterm(cur_term);
   throw FrontError{"the terminal type '" + term + "' " + reason + "; set TERM to the terminal in use",
                    1};
 }
@@ -164,10 +156,7 @@ TerminalScreen::TerminalScreen() {
   if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) Refuse(term, "is not known to curses");
   cursor_address_ = TerminfoBytes("cup");
   // A terminal that cannot put the cursor on a cell (TERM=dumb) would show no picture at all.
-  if (cursor_address_.empty()) {
-    del_curterm(cur_term);
-    Refuse(term, "cannot place the cursor");
-  }
+  if (cursor_address_.empty()) Refuse(term, "cannot place the cursor");
   clear_ = TerminfoBytes("clear");
   hide_cursor_ = TerminfoBytes("civis");
   show_cursor_ = TerminfoBytes("cnorm");

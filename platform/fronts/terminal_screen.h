@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/fronts/terminal_pen.h"
-#include "platform/shown_frame.h"
+#include "platform/internal/shown_frame.h"
 
 namespace platform {
 

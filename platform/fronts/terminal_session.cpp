@@ -10,6 +10,9 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <string_view>
+
+#include "platform/internal/write_all.h"
 
 namespace platform {
 namespace {
@@ -35,16 +38,6 @@ LastResort last_resort;
 volatile sig_atomic_t end_signal_seen = 0;
 volatile sig_atomic_t resized = 0;
 
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t done = write(fd, data, length);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    data += done;
-    length -= static_cast<size_t>(done);
-  }
-}
-
 // Standard error back in place, with what it was given meanwhile. Async-signal-safe.
 void ReleaseStderr() {
   if (last_resort.saved_stderr < 0) return;
@@ -54,7 +47,7 @@ void ReleaseStderr() {
   for (;;) {
     ssize_t got = pread(last_resort.held_stderr, buffer, sizeof buffer, offset);
     if (got <= 0) break;
-    WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(got));
+    WriteAll(STDERR_FILENO, std::string_view(buffer, static_cast<size_t>(got)));
     offset += got;
   }
   close(last_resort.held_stderr);
@@ -65,7 +58,7 @@ void ReleaseStderr() {
 
 // The terminal as found, from wherever the process is. Async-signal-safe.
 void RestoreTerminal() {
-  WriteAll(last_resort.out_fd, last_resort.leave, last_resort.leave_length);
+  WriteAll(last_resort.out_fd, std::string_view(last_resort.leave, last_resort.leave_length));
   if (last_resort.have_modes) tcsetattr(last_resort.in_fd, TCSANOW, &last_resort.modes);
   ReleaseStderr();
 }

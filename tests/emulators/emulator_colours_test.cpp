@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga_renderer.h"
+#include "platform/internal/vga_renderer.h"
 #include "tests/emulators/emulator_session.h"
 #include "tests/support/test_support.h"
 #include "tests/terminal/tmux_pane.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/cp437.h"
-#include "platform/png_image.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/png_image.h"
 
 namespace exports_test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
-#include "platform/dos_names.h"
+#include "platform/internal/dos.h"
+#include "platform/internal/dos_names.h"
 #include "tests/support/test_support.h"
 
 namespace {

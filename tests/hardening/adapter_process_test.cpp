@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/adapter.h"
+#include "platform/internal/adapter.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/glyphcraft_run.h"
+#include "tests/scenarios/glyphcraft_run.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/editor/glyphcraft_run.h"
+#include "tests/scenarios/glyphcraft_run.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "tests/editor/glyphcraft_run.h"
+#include "platform/internal/adapter.h"
+#include "tests/scenarios/glyphcraft_run.h"
 
 namespace {
 

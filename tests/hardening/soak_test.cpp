@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/glyphcraft_run.h"
 #include "tests/hardening/soak_check.h"
 #include "tests/hardening/soak_walk.h"
+#include "tests/scenarios/glyphcraft_run.h"
 
 namespace {
 

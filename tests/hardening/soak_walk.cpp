@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/key_table.h"
+#include "platform/internal/key_table.h"
 
 namespace soak {
 namespace {

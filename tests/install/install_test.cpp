@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "platform/internal/png_image.h"
 #include "tests/install/installed_tree.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/internal/dos.h"
 #include "tests/support/test_support.h"
 
 namespace {

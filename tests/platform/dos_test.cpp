@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "platform/internal/dos.h"
 #include "tests/support/test_support.h"
 
 namespace {

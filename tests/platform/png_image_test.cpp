@@ -1,11 +1,11 @@
-#include "platform/png_image.h"
+#include "platform/internal/png_image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <vector>
 
-#include "platform/vga_renderer.h"
+#include "platform/internal/vga_renderer.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include "platform/fronts/script_front.h"
 #include "platform/fronts/script_parser.h"
-#include "platform/key_table.h"
+#include "platform/internal/key_table.h"
+#include "platform/internal/png_image.h"
 #include "platform/pc.h"
-#include "platform/png_image.h"
 #include "tests/support/test_support.h"
 
 namespace {

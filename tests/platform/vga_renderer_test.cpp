@@ -1,12 +1,12 @@
-#include "platform/vga_renderer.h"
+#include "platform/internal/vga_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/mouse_driver.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/mouse_driver.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/builtin_font.h"
 #include "platform/fronts/script_front.h"
+#include "platform/internal/builtin_font.h"
 #include "platform/pc.h"
 #include "tests/support/test_support.h"
 

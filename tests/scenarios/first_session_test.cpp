@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/builtin_font.h"
+#include "platform/internal/builtin_font.h"
 #include "tests/support/test_support.h"
 
 namespace {

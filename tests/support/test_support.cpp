@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "platform/fronts/script_front.h"
-#include "platform/screen_dump.h"
+#include "platform/internal/screen_dump.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 namespace test_support {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/fronts/terminal_input.h"
-#include "platform/key_table.h"
+#include "platform/internal/key_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/fronts/terminal_pen.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace {
 

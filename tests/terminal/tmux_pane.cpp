@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/vga_renderer.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace terminal_test {
 namespace {

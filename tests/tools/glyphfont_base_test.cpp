@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "platform/internal/cp437.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {

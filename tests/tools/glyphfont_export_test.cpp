@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/builtin_font.h"
-#include "platform/cp437.h"
-#include "platform/png_image.h"
+#include "platform/internal/builtin_font.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/png_image.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {

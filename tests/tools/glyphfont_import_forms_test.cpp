@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "platform/cp437.h"
+#include "platform/internal/cp437.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {

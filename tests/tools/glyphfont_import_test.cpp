@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/png_image.h"
+#include "platform/internal/png_image.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/builtin_font.h"
-#include "platform/cp437.h"
+#include "platform/internal/builtin_font.h"
+#include "platform/internal/cp437.h"
 
 namespace glyphfont_test {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/adapter.h"
+#include "platform/internal/adapter.h"
 
-#include "platform/builtin_font.h"
-#include "platform/png_image.h"
+#include "platform/internal/builtin_font.h"
+#include "platform/internal/png_image.h"
 #include "tests/support/test_support.h"
 
 namespace {

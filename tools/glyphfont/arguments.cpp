@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/cp437.h"
+#include "platform/internal/cp437.h"
 #include "tools/glyphfont/font_form.h"
 
 namespace glyphfont {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/internal/cp437.h"
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/builtin_font.h"
-#include "platform/cp437.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/builtin_font.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/vga_renderer.h"
 
 namespace glyphfont {
 

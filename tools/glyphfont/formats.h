@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_image.h"
+#include "platform/internal/png_image.h"
 #include "tools/glyphfont/font_form.h"
 
 namespace glyphfont {

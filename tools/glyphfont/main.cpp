@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/png_image.h"
+#include "platform/internal/png_image.h"
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/internal/cp437.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 

@@ -6,8 +6,8 @@
 // A sheet of 9-dot glyphs has wider cells, and so a width of its own.
 #include <algorithm>
 
-#include "platform/cp437.h"
-#include "platform/vga_renderer.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/vga_renderer.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/adapter.h"
-#include "platform/cp437.h"
 #include "platform/fronts/adapter_window.h"
-#include "platform/machine.h"
-#include "platform/png_image.h"
-#include "platform/screen_dump.h"
-#include "platform/trace.h"
-#include "platform/vga_renderer.h"
-#include "platform/video_bios.h"
+#include "platform/internal/adapter.h"
+#include "platform/internal/cp437.h"
+#include "platform/internal/front_error.h"
+#include "platform/internal/png_image.h"
+#include "platform/internal/screen_dump.h"
+#include "platform/internal/trace.h"
+#include "platform/internal/vga_renderer.h"
+#include "platform/internal/video_bios.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_state.h"
+#include "editor/main_loop.h"
 #include "loader/ramglyph.h"
 #include "platform/fronts/run_program.h"
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/fronts/run_program.h"
-#include "platform/machine.h"
+#include "platform/internal/machine.h"
 #include "platform/pc.h"
 
 namespace {

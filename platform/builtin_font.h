@@ -1,9 +1,0 @@
-#pragma once
-// The adapter's ROM font: 256 characters of 16 row bytes, code page 437, bit 7 the leftmost dot.
-#include <array>
-#include <cstdint>
-
-namespace platform {
-inline constexpr int kBuiltinFontBytes = 256 * 16;
-extern const std::array<uint8_t, kBuiltinFontBytes> kBuiltinFont;
-}  // namespace platform

@@ -1,0 +1,121 @@
+// The directory search of the DOS services: find first, find next.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/internal/dos.h"
+#include "platform/internal/dos_names.h"
+
+namespace platform {
+
+struct DirectoryScan {
+  DIR* dir = nullptr;
+  std::string folder;      // host path of the folder, with a trailing slash
+  std::string pattern;     // 11 characters, FCB form: name padded to 8, extension to 3
+  uint8_t attribute_mask = 0;
+  ~DirectoryScan() {
+    if (dir != nullptr) closedir(dir);
+  }
+};
+
+namespace {
+
+using namespace dos_error;
+using namespace dos_names;
+
+// The 11-character FCB form of a short name or pattern; '*' fills its part with '?'.
+std::string FcbForm(std::string_view name) {
+  std::string fcb(11, ' ');
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  auto fill = [&fcb](std::string_view part, size_t at, size_t width) {
+    for (size_t i = 0; i < width && i < part.size(); ++i) {
+      if (part[i] == '*') {
+        for (size_t j = i; j < width; ++j) fcb[at + j] = '?';
+        return;
+      }
+      fcb[at + i] = Upper(part[i]);
+    }
+  };
+  fill(base, 0, 8);
+  fill(extension, 8, 3);
+  return fcb;
+}
+
+bool FcbMatches(const std::string& pattern, const std::string& name) {
+  for (size_t i = 0; i < 11; ++i) {
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FitsShortName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+  if (dot != std::string_view::npos && extension.empty()) return false;
+  for (std::string_view part : {base, extension}) {
+    for (char c : part) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (u <= 32 || u >= 127) return false;
+      if (std::string_view("\"*+,./:;<=>?[\\]|").find(c) != std::string_view::npos) return false;
+    }
+  }
+  return true;
+}
+
+int Dos::FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& rec) {
+  size_t slash = pattern.find_last_of("/\\");
+  std::string folder;
+  if (slash != std::string_view::npos) {
+    std::string folder_name(pattern.substr(0, slash + 1));
+    folder_name += ".";
+    Resolved where = Resolve(folder_name);
+    if (where.error != kNone) return where.error;
+    folder = where.path.substr(0, where.path.size() - 1);
+  }
+  auto scan = std::make_shared<DirectoryScan>();
+  scan->dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (scan->dir == nullptr) return kPathNotFound;
+  scan->folder = folder;
+  scan->pattern = FcbForm(slash == std::string_view::npos ? pattern : pattern.substr(slash + 1));
+  scan->attribute_mask = attribute_mask;
+  rec.scan = std::move(scan);
+  return FindNext(rec);
+}
+
+int Dos::FindNext(SearchRec& rec) {
+  DirectoryScan* scan = rec.scan.get();
+  if (scan == nullptr) return kNoMoreFiles;
+  while (dirent* entry = readdir(scan->dir)) {
+    std::string_view name = entry->d_name;
+    if (!FitsShortName(name)) continue;
+    std::string upper = UpperText(name);
+    if (!FcbMatches(scan->pattern, FcbForm(upper))) continue;
+    std::string path = scan->folder + std::string(name);
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) continue;
+    uint8_t attribute;
+    if (S_ISREG(st.st_mode)) {
+      attribute = dos_attribute::kArchive | (ReadOnly(st, path) ? dos_attribute::kReadOnly : 0);
+    } else if (S_ISDIR(st.st_mode) && (scan->attribute_mask & dos_attribute::kDirectory) != 0) {
+      attribute = dos_attribute::kDirectory;
+    } else {
+      continue;
+    }
+    rec.name = upper;
+    rec.attribute = attribute;
+    rec.size = static_cast<uint64_t>(st.st_size);
+    return kNone;
+  }
+  rec.scan.reset();
+  return kNoMoreFiles;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// How the virtual PC meets the host. A front owns input, time and presentation: it pushes host
+// keys and mouse events into the machine, keeps the clock, and every wait of the program goes
+// through it, so that a window keeps drawing and a script runs in virtual time.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/internal/internals.h"
+
+namespace platform {
+
+class Front {
+ public:
+  virtual ~Front() = default;
+
+  // Milliseconds on the front's clock since the machine started.
+  virtual uint64_t NowMs() = 0;
+  // Takes in whatever input the host has, without waiting, and presents what changed.
+  virtual void Poll() = 0;
+  // A keyboard or mouse poll of the program found nothing new.
+  virtual void PollFoundNothing() = 0;
+  // Waits until host input arrives or `timeout_ms` has passed.
+  virtual void WaitForInput(uint32_t timeout_ms) = 0;
+  // The program's millisecond delay.
+  virtual void Delay(uint32_t ms) = 0;
+
+  virtual void ToneOn(uint32_t /*hz*/) {}
+  virtual void ToneOff() {}
+
+  // Text of the console's line output, for the host's standard output.
+  virtual void HostText(std::string_view text) = 0;
+
+  // The process is about to end: give the host its terminal or window back.
+  virtual void Finish() {}
+};
+
+}  // namespace platform
