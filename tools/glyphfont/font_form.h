@@ -8,18 +8,19 @@
 #include <string_view>
 #include <vector>
 
+#include "fontcore/font_file.h"
 #include "fontcore/glyph.h"
 
 namespace glyphfont {
 
 inline constexpr int kFirstCode = 33;  // '!', record 1 of a font file
 inline constexpr int kLastCode = 126;  // '~', record 94
-inline constexpr int kDesignCount = kLastCode - kFirstCode + 1;
+static_assert(kLastCode - kFirstCode + 1 == FONT_COUNT, "a font file holds codes 33 to 126");
 inline constexpr int kConsoleCodes = 256;
 inline constexpr int kCellRows = kGlyphRows;  // the 8 x 16 cell of every format here
 
 // The glyphs of a font file as row bytes, code kFirstCode first.
-using Design = std::array<RowBytes, kDesignCount>;
+using Design = std::array<RowBytes, FONT_COUNT>;
 
 inline const RowBytes& GlyphOf(const Design& design, int code) {
   return design[code - kFirstCode];

@@ -21,7 +21,7 @@ inline constexpr uint64_t kMaxFontGlyphs = 65536;
 inline constexpr int kLastUnicode = 0x10FFFF;
 
 // The font file (scr.cpp): 94 records of 128 bytes, one GlyphGrid each.
-inline constexpr size_t kFontFileBytes = size_t{kDesignCount} * kGlyphBytes;
+inline constexpr size_t kFontFileBytes = size_t{FONT_COUNT} * kGlyphBytes;
 // Failure when the file is shorter than kFontFileBytes; bytes after the 94th record are ignored.
 Design ReadFontFile(const std::string& path);
 Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path);

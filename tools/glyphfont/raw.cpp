@@ -42,7 +42,7 @@ Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& cro
     GlyphOf(design, code) = CellOfRows(bytes.data() + code * rows, placement);
   }
   left_out.spaces = 1;
-  left_out.outside = kConsoleCodes - kDesignCount - 1;
+  left_out.outside = kConsoleCodes - FONT_COUNT - 1;
   return design;
 }
 

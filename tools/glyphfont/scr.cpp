@@ -17,7 +17,7 @@ Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path) 
                   " bytes long; a font file is 12,032 bytes, 94 records of 128");
   }
   Design design;
-  for (int record = 0; record < kDesignCount; ++record) {
+  for (int record = 0; record < FONT_COUNT; ++record) {
     GlyphGrid grid;
     std::copy_n(bytes.begin() + record * kGlyphBytes, kGlyphBytes, grid.begin());
     design[record] = PackGlyph(grid);
