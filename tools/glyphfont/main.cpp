@@ -155,10 +155,10 @@ int Export(const Arguments& arguments) {
   ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
   if (form.full && !format.full) {
     // The other formats hold what they hold whatever is asked: say which, not that it is missing.
-    const bool whole = extension == "psf" || extension == "f16" || extension == "otb" ||
-                       extension == "ttf" || extension == "hex";
+    // A format that takes a base font is one that holds a whole font.
     throw UsageError("--full is for bdf output; " + extension +
-                     (whole ? " always holds all 256 codes" : " holds the 94 of the font file"));
+                     (format.based ? " always holds all 256 codes"
+                                   : " holds the 94 of the font file"));
   }
   ExpectFormatTakes(format, arguments.Has("base"), &ExportFormat::based, "--base");
   if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
