@@ -73,10 +73,7 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
   std::unique_ptr<emulator_test::EmulatorRun> run = StartGlyphcraft(emulator);
   if (run == nullptr) return;
 
-  // Each modifier pressed alone first, which sends nothing: alacritty sends the first Alt key
-  // of a new window without its Alt now and then, as if it learnt of the modifier too late.
-  std::vector<std::string> xdotool = {"keydown", "alt",   "keyup",   "alt",  "keydown", "shift",
-                                      "keyup",   "shift", "keydown", "ctrl", "keyup",   "ctrl"};
+  std::vector<std::string> xdotool;
   for (const std::string& key : key_case.keys) {
     std::vector<std::string> steps = emulator_test::XdotoolSteps(key);
     xdotool.insert(xdotool.end(), steps.begin(), steps.end());

@@ -184,7 +184,49 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
                   << window_test::ReadText(run->log());
     return nullptr;
   }
+  if (!KeyboardReachesTheProgram(*run, start)) return nullptr;
   return run;
+}
+
+// Each modifier is pressed alone first, which sends nothing: alacritty sends the first Alt key of
+// a new window without its Alt now and then, as if it learnt of the modifier too late. Then a
+// plain Right, which moves the grid's cursor, and a Left, which brings it back: on a busy machine
+// alacritty now and then loses a key typed soon after its window took the focus, so a Right that
+// shows nothing is typed again, and the test's own keys go only to a keyboard known to arrive.
+bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run, const std::string& start) {
+  if (!run.OnWindow({"keydown", "alt", "keyup", "alt", "keydown", "shift", "keyup", "shift",
+                     "keydown", "ctrl", "keyup", "ctrl", "sleep", "0.3"})) {
+    ADD_FAILURE() << "xdotool could not type at the window";
+    return false;
+  }
+  const std::string moved = ScriptFrontText({"Right"});
+  std::string shown;
+  bool arrived = false;
+  for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+    if (!run.OnWindow(XdotoolSteps("Right"))) break;
+    arrived = terminal_test::WaitUntil([&] {
+      shown = AdapterText(run.adapter());
+      return shown != start;
+    }, 3000);
+  }
+  // A Right that was late rather than lost shows now too.
+  terminal_test::WaitUntil([&] { return AdapterText(run.adapter()) == moved; }, 1000);
+  shown = AdapterText(run.adapter());
+  if (shown != moved) {
+    ADD_FAILURE() << "Right did not move the grid's cursor alone; the difference:\n"
+                  << terminal_test::PictureDifference(shown, moved);
+    return false;
+  }
+  if (!run.OnWindow(XdotoolSteps("Left")) ||
+      !terminal_test::WaitUntil([&] {
+        shown = AdapterText(run.adapter());
+        return shown == start;
+      }, 10000)) {
+    ADD_FAILURE() << "Left did not bring the grid's cursor back; the difference:\n"
+                  << terminal_test::PictureDifference(shown, start);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace emulator_test

@@ -71,11 +71,15 @@ class EmulatorTest : public ::testing::Test {
   static const std::string& display() { return server_->display(); }
 
   // Glyphcraft started in `emulator`, with its start screen drawn, the pointer in its top left
-  // cell and the keyboard's focus; none where the test was skipped (the emulator is not
-  // installed or does not run here) or failed.
+  // cell, the keyboard's focus and a key seen to arrive; none where the test was skipped (the
+  // emulator is not installed or does not run here) or failed.
   std::unique_ptr<EmulatorRun> StartGlyphcraft(const Emulator& emulator);
 
  private:
+  // True once keys typed at the window are known to reach the program as typed; the screen is
+  // `start` again then.
+  static bool KeyboardReachesTheProgram(const EmulatorRun& run, const std::string& start);
+
   inline static std::unique_ptr<window_test::XServer> server_;
 };
 
