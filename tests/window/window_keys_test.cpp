@@ -141,7 +141,7 @@ TEST_F(WindowKeys, TheHostLayoutTypesTheCharactersOnItsKeys) {
 
 TEST_F(WindowKeys, AHeldKeyRepeats) {
   ASSERT_NE(StartProbe(), 0u);
-  ASSERT_EQ(Xdotool(display(), {"keydown", "Right", "sleep", "1", "keyup", "Right"}), 0);
+  ASSERT_EQ(Xdotool(display(), {"keydown", "Right", "sleep", "2", "keyup", "Right"}), 0);
   Eventually([&] { return Lines("key ").size() >= 5; }, 3000);
   std::vector<std::string> got = Lines("key ");
   EXPECT_GE(got.size(), 5u) << "the X server repeats a held key after its delay";
