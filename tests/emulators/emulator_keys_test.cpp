@@ -78,7 +78,10 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
     std::vector<std::string> steps = emulator_test::XdotoolSteps(key);
     xdotool.insert(xdotool.end(), steps.begin(), steps.end());
   }
-  ASSERT_TRUE(run->OnWindow(xdotool));
+  // The last key may end the program, and the emulator with it, while xdotool still sends that
+  // key's release to the window.
+  ASSERT_TRUE(run->OnWindow(xdotool) ||
+              terminal_test::WaitUntil([&] { return run->Ended(); }, 5000));
 
   std::string shown;
   terminal_test::WaitUntil([&] {

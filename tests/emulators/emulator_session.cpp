@@ -192,7 +192,10 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
 // a new window without its Alt now and then, as if it learnt of the modifier too late. Then a
 // plain Right, which moves the grid's cursor, and a Left, which brings it back: on a busy machine
 // alacritty now and then loses a key typed soon after its window took the focus, so a Right that
-// shows nothing is typed again, and the test's own keys go only to a keyboard known to arrive.
+// leaves the start screen as it was is typed again, with the focus set again first, and the
+// test's own keys go only to a keyboard known to arrive. The adapter is read while the program
+// runs, and may be caught between two writes of a field it redraws: a screen counts once it is
+// read whole.
 bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run, const std::string& start) {
   if (!run.OnWindow({"keydown", "alt", "keyup", "alt", "keydown", "shift", "keyup", "shift",
                      "keydown", "ctrl", "keyup", "ctrl", "sleep", "0.3"})) {
@@ -201,27 +204,30 @@ bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run, const std::
   }
   const std::string moved = ScriptFrontText({"Right"});
   std::string shown;
+  auto shows = [&](const std::string& screen, int timeout_ms) {
+    return terminal_test::WaitUntil([&] {
+      shown = AdapterText(run.adapter());
+      return shown == screen;
+    }, timeout_ms);
+  };
   bool arrived = false;
   for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
-    if (!run.OnWindow(XdotoolSteps("Right"))) break;
-    arrived = terminal_test::WaitUntil([&] {
-      shown = AdapterText(run.adapter());
-      return shown != start;
-    }, 3000);
+    std::vector<std::string> steps;
+    if (attempt > 0) steps = {"windowfocus", "--sync", "%1"};
+    for (const std::string& step : XdotoolSteps("Right")) steps.push_back(step);
+    if (!run.OnWindow(steps)) break;
+    arrived = shows(moved, 3000);
+    if (!arrived && !shows(start, 1000)) {
+      arrived = shows(moved, 1000);  // a Right that came late after all
+      break;
+    }
   }
-  // A Right that was late rather than lost shows now too.
-  terminal_test::WaitUntil([&] { return AdapterText(run.adapter()) == moved; }, 1000);
-  shown = AdapterText(run.adapter());
-  if (shown != moved) {
+  if (!arrived) {
     ADD_FAILURE() << "Right did not move the grid's cursor alone; the difference:\n"
                   << terminal_test::PictureDifference(shown, moved);
     return false;
   }
-  if (!run.OnWindow(XdotoolSteps("Left")) ||
-      !terminal_test::WaitUntil([&] {
-        shown = AdapterText(run.adapter());
-        return shown == start;
-      }, 10000)) {
+  if (!run.OnWindow(XdotoolSteps("Left")) || !shows(start, 10000)) {
     ADD_FAILURE() << "Left did not bring the grid's cursor back; the difference:\n"
                   << terminal_test::PictureDifference(shown, start);
     return false;
