@@ -30,9 +30,9 @@ class EmulatorColours : public emulator_test::EmulatorTest,
 // its foreground. The cells under the mouse and the text cursor, and blinking ones, show others
 // by turns and are left out.
 TEST_P(EmulatorColours, StartScreenCellsShowTheVgaColours) {
-  test_support::Dump screen = test_support::ParseDump(emulator_test::ScriptFrontText({}));
   std::unique_ptr<emulator_test::EmulatorRun> run = StartGlyphcraft(GetParam());
   if (run == nullptr) return;
+  test_support::Dump screen = test_support::ParseDump(run->start_screen());
   window_test::XClient client(display());
   unsigned long window = client.WaitForWindow(emulator_test::kTitle);
   ASSERT_NE(window, 0u);

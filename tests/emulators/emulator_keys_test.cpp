@@ -71,7 +71,7 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
   std::string expected = emulator_test::ScriptFrontText(key_case.KeysRead(emulator));
   ASSERT_FALSE(expected.empty());
   std::unique_ptr<emulator_test::EmulatorRun> run = StartGlyphcraft(emulator);
-  if (run == nullptr) return;
+  if (run == nullptr || !KeyboardReachesTheProgram(*run)) return;
 
   std::vector<std::string> xdotool;
   for (const std::string& key : key_case.keys) {
@@ -84,10 +84,7 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
               terminal_test::WaitUntil([&] { return run->Ended(); }, 5000));
 
   std::string shown;
-  terminal_test::WaitUntil([&] {
-    shown = emulator_test::AdapterText(run->adapter());
-    return shown == expected;
-  }, 10000);
+  run->Shows(expected, 10000, shown);
   std::string difference = terminal_test::PictureDifference(shown, expected);
   EXPECT_TRUE(difference.empty()) << difference;
   EXPECT_EQ(CursorLine(shown), CursorLine(expected));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <utility>
 
 #include "tests/terminal/tmux_pane.h"
 
@@ -110,8 +111,9 @@ std::string ScriptFrontText(const std::vector<std::string>& keys) {
   return AdapterText(run.adapter);
 }
 
-EmulatorRun::EmulatorRun(const Emulator& emulator, const std::string& display)
-    : display_(display) {
+EmulatorRun::EmulatorRun(const Emulator& emulator, const std::string& display,
+                         std::string start_screen)
+    : display_(display), start_screen_(std::move(start_screen)) {
   // The emulator's own home and XDG folders, so that no configuration of the user's counts,
   // and no COLORTERM but the one the emulator sets itself.
   std::vector<std::string> args = {"-u", "COLORTERM", "-u", "XDG_CONFIG_DIRS",
@@ -147,6 +149,13 @@ bool EmulatorRun::OnWindow(std::vector<std::string> actions) const {
   return window_test::Xdotool(display_, actions) == 0;
 }
 
+bool EmulatorRun::Shows(const std::string& screen, int timeout_ms, std::string& shown) const {
+  return terminal_test::WaitUntil([&] {
+    shown = AdapterText(adapter());
+    return shown == screen;
+  }, timeout_ms);
+}
+
 std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emulator) {
   if (!OnPath(emulator.binary)) return Skipped(std::string(emulator.binary) + " is not installed");
   if (!OnPath("xdotool")) return Skipped("xdotool is not installed");
@@ -154,8 +163,7 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
     ADD_FAILURE() << "Xvfb did not start";
     return nullptr;
   }
-  std::string start = ScriptFrontText({});
-  auto run = std::make_unique<EmulatorRun>(emulator, display());
+  auto run = std::make_unique<EmulatorRun>(emulator, display(), ScriptFrontText({}));
   bool shown_up = false;
   terminal_test::WaitUntil([&] {
     shown_up = run->OnWindow({});
@@ -175,16 +183,12 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
     return nullptr;
   }
   std::string shown;
-  if (!terminal_test::WaitUntil([&] {
-        shown = AdapterText(run->adapter());
-        return shown == start;
-      }, 30000)) {
+  if (!run->Shows(run->start_screen(), 30000, shown)) {
     ADD_FAILURE() << "no start screen; the difference:\n"
-                  << terminal_test::PictureDifference(shown, start)
+                  << terminal_test::PictureDifference(shown, run->start_screen())
                   << window_test::ReadText(run->log());
     return nullptr;
   }
-  if (!KeyboardReachesTheProgram(*run, start)) return nullptr;
   return run;
 }
 
@@ -193,32 +197,25 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
 // plain Right, which moves the grid's cursor, and a Left, which brings it back: on a busy machine
 // alacritty now and then loses a key typed soon after its window took the focus, so a Right that
 // leaves the start screen as it was is typed again, with the focus set again first, and the
-// test's own keys go only to a keyboard known to arrive. The adapter is read while the program
-// runs, and may be caught between two writes of a field it redraws: a screen counts once it is
-// read whole.
-bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run, const std::string& start) {
+// test's own keys go only to a keyboard known to arrive.
+bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run) {
   if (!run.OnWindow({"keydown", "alt", "keyup", "alt", "keydown", "shift", "keyup", "shift",
                      "keydown", "ctrl", "keyup", "ctrl", "sleep", "0.3"})) {
     ADD_FAILURE() << "xdotool could not type at the window";
     return false;
   }
+  const std::string& start = run.start_screen();
   const std::string moved = ScriptFrontText({"Right"});
   std::string shown;
-  auto shows = [&](const std::string& screen, int timeout_ms) {
-    return terminal_test::WaitUntil([&] {
-      shown = AdapterText(run.adapter());
-      return shown == screen;
-    }, timeout_ms);
-  };
   bool arrived = false;
   for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
     std::vector<std::string> steps;
     if (attempt > 0) steps = {"windowfocus", "--sync", "%1"};
     for (const std::string& step : XdotoolSteps("Right")) steps.push_back(step);
     if (!run.OnWindow(steps)) break;
-    arrived = shows(moved, 3000);
-    if (!arrived && !shows(start, 1000)) {
-      arrived = shows(moved, 1000);  // a Right that came late after all
+    arrived = run.Shows(moved, 3000, shown);
+    if (!arrived && !run.Shows(start, 1000, shown)) {
+      arrived = run.Shows(moved, 1000, shown);  // a Right that came late after all
       break;
     }
   }
@@ -227,7 +224,7 @@ bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run, const std::
                   << terminal_test::PictureDifference(shown, moved);
     return false;
   }
-  if (!run.OnWindow(XdotoolSteps("Left")) || !shows(start, 10000)) {
+  if (!run.OnWindow(XdotoolSteps("Left")) || !run.Shows(start, 10000, shown)) {
     ADD_FAILURE() << "Left did not bring the grid's cursor back; the difference:\n"
                   << terminal_test::PictureDifference(shown, start);
     return false;

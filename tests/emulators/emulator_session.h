@@ -45,20 +45,27 @@ std::string ScriptFrontText(const std::vector<std::string>& keys);
 // emulator is stopped and the program waited for, so that none outlives its folder.
 class EmulatorRun {
  public:
-  EmulatorRun(const Emulator& emulator, const std::string& display);
+  // `start_screen` is what the adapter holds once the program has drawn its start screen.
+  EmulatorRun(const Emulator& emulator, const std::string& display, std::string start_screen);
   ~EmulatorRun();
   EmulatorRun(const EmulatorRun&) = delete;
   EmulatorRun& operator=(const EmulatorRun&) = delete;
 
   std::string adapter() const { return dir_.File("adapter"); }
   std::string log() const { return dir_.File("emulator.log"); }
+  const std::string& start_screen() const { return start_screen_; }
   bool Ended() { return emulator_->WaitForExit(0) >= 0; }
   // xdotool on the emulator's window: `actions` after a search that leaves it as %1. False when
   // the window is not on the screen or an action failed.
   bool OnWindow(std::vector<std::string> actions) const;
+  // True once the adapter reads as `screen` within `timeout_ms`. The adapter is read while the
+  // program runs and may be caught between two writes of a field it redraws: only a read that
+  // matches whole counts. `shown` gets the last read.
+  bool Shows(const std::string& screen, int timeout_ms, std::string& shown) const;
 
  private:
   std::string display_;
+  std::string start_screen_;
   test_support::TempDir dir_;
   std::unique_ptr<window_test::WindowProcess> emulator_;
 };
@@ -71,15 +78,14 @@ class EmulatorTest : public ::testing::Test {
   static const std::string& display() { return server_->display(); }
 
   // Glyphcraft started in `emulator`, with its start screen drawn, the pointer in its top left
-  // cell, the keyboard's focus and a key seen to arrive; none where the test was skipped (the
-  // emulator is not installed or does not run here) or failed.
+  // cell and the keyboard's focus; none where the test was skipped (the emulator is not
+  // installed or does not run here) or failed.
   std::unique_ptr<EmulatorRun> StartGlyphcraft(const Emulator& emulator);
+  // True once keys typed at the window are known to reach the program as typed; the start
+  // screen is shown again then. A failure is added where not.
+  static bool KeyboardReachesTheProgram(const EmulatorRun& run);
 
  private:
-  // True once keys typed at the window are known to reach the program as typed; the screen is
-  // `start` again then.
-  static bool KeyboardReachesTheProgram(const EmulatorRun& run, const std::string& start);
-
   inline static std::unique_ptr<window_test::XServer> server_;
 };
 
