@@ -45,6 +45,14 @@ class WindowSound : public WindowTest {
     return {{"GLYPHCRAFT_SOUND", "on"}, {"SDL_AUDIODRIVER", "disk"},
             {"SDL_DISKAUDIOFILE", dir().File("sound.raw")}};
   }
+  // RAMGLYPH given a missing font file: what it sounded.
+  std::vector<Sounding> RamglyphOnAMissingFont() {
+    Settings settings = DiskAudio();
+    settings.push_back({"GLYPHCRAFT_ADAPTER", adapter()});
+    EXPECT_EQ(RunToEnd(test_support::ProgramPath("ramglyph"), {dir().File("NONE.SCR")}, settings),
+              255);
+    return Soundings(dir().File("sound.raw"));
+  }
 };
 
 TEST_F(WindowSound, TonesPlayTheirFrequencyForTheirTimeAndAClickIsAPulse) {
@@ -72,13 +80,11 @@ TEST_F(WindowSound, SoundOffOpensNoDevice) {
 }
 
 TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
-  const std::string ramglyph = test_support::ProgramPath("ramglyph");
-  if (!test_support::FileExists(ramglyph)) GTEST_SKIP() << "RAMGLYPH is not built";
-  Settings settings = DiskAudio();
-  settings.push_back({"GLYPHCRAFT_ADAPTER", adapter()});
-  // A missing font file: the start click, then FATAL with its 1200 Hz tone of 600 ms.
-  EXPECT_EQ(RunToEnd(ramglyph, {dir().File("NONE.SCR")}, settings), 255);
-  std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
+  if (!test_support::FileExists(test_support::ProgramPath("ramglyph"))) {
+    GTEST_SKIP() << "RAMGLYPH is not built";
+  }
+  // The start click, then FATAL with its 1200 Hz tone of 600 ms.
+  std::vector<Sounding> soundings = RamglyphOnAMissingFont();
   ASSERT_FALSE(soundings.empty());
   EXPECT_NEAR(soundings.back().hz, 1200, 30);
   EXPECT_GE(soundings.back().ms, 597) << "all of it, though the process ends right after";
@@ -86,13 +92,11 @@ TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
 }
 
 TEST_F(WindowSound, TheStartClickSoundsThoughItComesBeforeTheDeviceIsOpen) {
-  const std::string ramglyph = test_support::ProgramPath("ramglyph");
-  if (!test_support::FileExists(ramglyph)) GTEST_SKIP() << "RAMGLYPH is not built";
-  Settings settings = DiskAudio();
-  settings.push_back({"GLYPHCRAFT_ADAPTER", adapter()});
+  if (!test_support::FileExists(test_support::ProgramPath("ramglyph"))) {
+    GTEST_SKIP() << "RAMGLYPH is not built";
+  }
   // Its first call opens the device; the click is over long before the device is open.
-  EXPECT_EQ(RunToEnd(ramglyph, {dir().File("NONE.SCR")}, settings), 255);
-  std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
+  std::vector<Sounding> soundings = RamglyphOnAMissingFont();
   ASSERT_EQ(soundings.size(), 2u);
   EXPECT_GT(soundings[0].ms, 0);
   EXPECT_LT(soundings[0].ms, 5) << "the click";
