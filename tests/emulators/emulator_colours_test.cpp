@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/internal/vga_renderer.h"
@@ -44,13 +46,21 @@ TEST_P(EmulatorColours, StartScreenCellsShowTheVgaColours) {
   bool cursor_shown = std::string(visibility) == "visible";
 
   std::string wrong;
-  int cells_seen = 0;
-  // The emulator may show the picture a frame after the adapter holds it.
+  int cells_seen = 0, cells_wrong = 0;
+  window_test::Picture picture;
+  // The emulator may show the picture a frame after the adapter holds it. alacritty now and then
+  // stops drawing part way through a burst of output until the window system gives it a cause to
+  // draw again, as a key or the pointer would: a window that still shows something else is asked
+  // to draw itself again, which reaches no program.
   bool same = terminal_test::WaitUntil([&] {
-    window_test::Picture picture = client.Capture(window);
+    if (cells_wrong > 0) {
+      client.AskToRedraw(window);
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    picture = client.Capture(window);
     int cell_width = picture.width / 80, cell_height = picture.height / 25;
     wrong.clear();
-    cells_seen = 0;
+    cells_seen = cells_wrong = 0;
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
         const std::string& character = screen.Char(column, row);
@@ -66,7 +76,9 @@ TEST_P(EmulatorColours, StartScreenCellsShowTheVgaColours) {
         uint32_t got = picture.At((column - 1) * cell_width + cell_width / 2,
                                   (row - 1) * cell_height + cell_height / 2);
         ++cells_seen;
-        if (got != want && wrong.size() < 2000) {
+        if (got == want) continue;
+        ++cells_wrong;
+        if (wrong.size() < 2000) {
           char line[96];
           std::snprintf(line, sizeof line, "cell %d,%d (attribute %02x): %06x, not %06x\n",
                         column, row, attribute, got, want);
@@ -74,9 +86,11 @@ TEST_P(EmulatorColours, StartScreenCellsShowTheVgaColours) {
         }
       }
     }
-    return cells_seen > 0 && wrong.empty();
-  });
-  EXPECT_TRUE(same) << wrong;
+    return cells_seen > 0 && cells_wrong == 0;
+  }, 20000);
+  EXPECT_TRUE(same) << cells_wrong << " of " << cells_seen << " cells wrong in a window of "
+                    << picture.width << "x" << picture.height << ":\n"
+                    << wrong << window_test::ReadText(run->log());
   EXPECT_GT(cells_seen, 500);
 }
 

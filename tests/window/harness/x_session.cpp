@@ -293,6 +293,11 @@ void XClient::Resize(unsigned long window, int width, int height) {
   XSync(display_, False);
 }
 
+void XClient::AskToRedraw(unsigned long window) {
+  XClearArea(display_, window, 0, 0, 0, 0, True);
+  XSync(display_, False);
+}
+
 void XClient::Focus(unsigned long window) {
   XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);

@@ -92,6 +92,9 @@ class XClient {
   // Moves the window to the top left of the screen and gives it a new size.
   void Resize(unsigned long window, int width, int height);
   void Focus(unsigned long window);
+  // What the X server does when a window's picture is lost: it asks the window's program to
+  // draw it again, and tells no other program.
+  void AskToRedraw(unsigned long window);
   // Moves the host pointer to a point of the window, as the user moving the mouse would.
   void MovePointer(unsigned long window, int x, int y);
   // Whether the X server draws a pointer where the host pointer is now: false over a window
