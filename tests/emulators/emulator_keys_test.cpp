@@ -70,8 +70,8 @@ TEST_P(EmulatorKeys, AreReadAsTheScriptFrontReadsThem) {
   const auto& [emulator, key_case] = GetParam();
   std::string expected = emulator_test::ScriptFrontText(key_case.KeysRead(emulator));
   ASSERT_FALSE(expected.empty());
-  std::unique_ptr<emulator_test::EmulatorRun> run = StartGlyphcraft(emulator);
-  if (run == nullptr || !KeyboardReachesTheProgram(*run)) return;
+  std::unique_ptr<emulator_test::EmulatorRun> run = StartGlyphcraftWithKeyboard(emulator);
+  if (run == nullptr) return;
 
   std::vector<std::string> xdotool;
   for (const std::string& key : key_case.keys) {

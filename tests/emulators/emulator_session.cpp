@@ -198,11 +198,10 @@ std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraft(const Emulator& emula
 // alacritty now and then loses a key typed soon after its window took the focus, so a Right that
 // leaves the start screen as it was is typed again, with the focus set again first, and the
 // test's own keys go only to a keyboard known to arrive.
-bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run) {
+std::string EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run) {
   if (!run.OnWindow({"keydown", "alt", "keyup", "alt", "keydown", "shift", "keyup", "shift",
                      "keydown", "ctrl", "keyup", "ctrl", "sleep", "0.3"})) {
-    ADD_FAILURE() << "xdotool could not type at the window";
-    return false;
+    return "xdotool could not type at the window";
   }
   const std::string& start = run.start_screen();
   const std::string moved = ScriptFrontText({"Right"});
@@ -220,16 +219,29 @@ bool EmulatorTest::KeyboardReachesTheProgram(const EmulatorRun& run) {
     }
   }
   if (!arrived) {
-    ADD_FAILURE() << "Right did not move the grid's cursor alone; the difference:\n"
-                  << terminal_test::PictureDifference(shown, moved);
-    return false;
+    return "Right did not move the grid's cursor alone; the difference:\n" +
+           terminal_test::PictureDifference(shown, moved);
   }
   if (!run.OnWindow(XdotoolSteps("Left")) || !run.Shows(start, 10000, shown)) {
-    ADD_FAILURE() << "Left did not bring the grid's cursor back; the difference:\n"
-                  << terminal_test::PictureDifference(shown, start);
-    return false;
+    return "Left did not bring the grid's cursor back; the difference:\n" +
+           terminal_test::PictureDifference(shown, start);
   }
-  return true;
+  return "";
+}
+
+// On a busy machine alacritty now and then starts deaf: no key typed at its window arrives for
+// seconds on end, though the window has the focus and draws. Such a start is made again.
+std::unique_ptr<EmulatorRun> EmulatorTest::StartGlyphcraftWithKeyboard(const Emulator& emulator) {
+  std::string failures;
+  for (int start = 1; start <= kEmulatorStarts; ++start) {
+    std::unique_ptr<EmulatorRun> run = StartGlyphcraft(emulator);
+    if (run == nullptr) return nullptr;
+    const std::string failure = KeyboardReachesTheProgram(*run);
+    if (failure.empty()) return run;
+    failures += "start " + std::to_string(start) + ": " + failure;
+  }
+  ADD_FAILURE() << failures;
+  return nullptr;
 }
 
 }  // namespace emulator_test

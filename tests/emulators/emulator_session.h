@@ -81,11 +81,17 @@ class EmulatorTest : public ::testing::Test {
   // cell and the keyboard's focus; none where the test was skipped (the emulator is not
   // installed or does not run here) or failed.
   std::unique_ptr<EmulatorRun> StartGlyphcraft(const Emulator& emulator);
-  // True once keys typed at the window are known to reach the program as typed; the start
-  // screen is shown again then. A failure is added where not.
-  static bool KeyboardReachesTheProgram(const EmulatorRun& run);
+  // StartGlyphcraft, once keys typed at the window are known to reach the program as typed; the
+  // start screen is shown again then. None where the test was skipped or failed.
+  std::unique_ptr<EmulatorRun> StartGlyphcraftWithKeyboard(const Emulator& emulator);
+  // How many times an emulator is started for a test: a start whose window stays deaf or
+  // undrawn is made once more.
+  static constexpr int kEmulatorStarts = 2;
 
  private:
+  // Empty when keys reach the program; else what went wrong.
+  static std::string KeyboardReachesTheProgram(const EmulatorRun& run);
+
   inline static std::unique_ptr<window_test::XServer> server_;
 };
 
