@@ -28,7 +28,7 @@ BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev libn
                 console-data)
 # What the tests and the benchmarks need besides: test.sh installs these too.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils bdf2psf groff
-               xfonts-base unifont pcf2bdf
+               xfonts-base xfonts-terminus unifont pcf2bdf
                desktop-file-utils clang libclang-rt-14-dev lintian dpkg-dev appstream
                xterm rxvt-unicode stterm kitty alacritty libgl1-mesa-dri python3-fonttools
                python3-freetype fontconfig x11-xserver-utils libharfbuzz-bin pango1.0-tools

@@ -1,5 +1,5 @@
-// glyphfont export --base: Debian's console fonts and our own BDF and raw fonts around a design,
-// their glyphs and Unicode tables kept; code page 437's fuller table; base fonts refused.
+// glyphfont export --base: Debian's console fonts and our own BDF, PCF and raw fonts around a
+// design, their glyphs and Unicode tables kept; code page 437's fuller table; base fonts refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +63,7 @@ TEST_F(GlyphfontBase, ConsoleFontsComeBackWholeAndAnEditChangesOnlyItsGlyphs) {
 }
 
 // Our own BDF of every code as the base: the same glyphs as without it, each glyph under the
-// one character the BDF gives it, and the BDF over itself the same file.
+// one character the BDF gives it, and the BDF over itself the same file; its PCF likewise.
 TEST_F(GlyphfontBase, OurFullBdfAsTheBaseGivesItsGlyphsBack) {
   WriteFile(dir_.File("design.scr"), FontFile(PatternGlyphs()));
   ASSERT_EQ(Run({"export", "design.scr", "full.bdf", "--full"}).exit_code, 0);
@@ -79,6 +79,18 @@ TEST_F(GlyphfontBase, OurFullBdfAsTheBaseGivesItsGlyphsBack) {
   }
   ASSERT_EQ(Run({"export", "design.scr", "again.bdf", "--base", "full.bdf"}).exit_code, 0);
   EXPECT_EQ(ReadFile(dir_.File("again.bdf")), ReadFile(dir_.File("full.bdf")));
+  // The same font through bdftopcf, in each byte and bit order, serves as the BDF does.
+  for (const char* order : {"-m", "-l"}) {
+    for (const char* bits : {"-M", "-L"}) {
+      SCOPED_TRACE(std::string(order) + " " + bits);
+      ASSERT_EQ(RunConsumer(dir_, "bdftopcf", {order, bits, "-o", "full.pcf", "full.bdf"}).exit_code,
+                0);
+      ProcessResult from_pcf = Run({"export", "design.scr", "pcf.psf", "--base", "full.pcf"});
+      ASSERT_EQ(from_pcf.exit_code, 0) << from_pcf.err;
+      EXPECT_EQ(from_pcf.err, "");
+      EXPECT_EQ(Parsed("pcf.psf"), based);
+    }
+  }
 
   WriteFile(dir_.File("edited.scr"), WithTopLeftOfATurned(FontFile(PatternGlyphs())));
   ASSERT_EQ(Run({"export", "edited.scr", "edited.psf", "--base", "full.bdf"}).exit_code, 0);
@@ -226,8 +238,6 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
   Gzip(dir_.File("packed.psf.gz"), good);
   WriteFile(dir_.File("cut.psf.gz"), ReadFile(dir_.File("packed.psf.gz")).substr(0, 200));
   WriteFile(dir_.File("notes.txt"), "not a font\n");
-  ASSERT_EQ(Run({"export", "design.scr", "x.bdf"}).exit_code, 0);
-  ASSERT_EQ(RunConsumer(dir_, "bdftopcf", {"-o", "x.pcf", "x.bdf"}).exit_code, 0);
   struct Case {
     std::string base, message;
   };
@@ -240,8 +250,7 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
       {"missing.psf", "cannot read missing.psf"},
       {"cut.psf", "cut short"},
       {"cut.psf.gz", "broken or cut short"},
-      {"notes.txt", "not a PSF or BDF font"},
-      {"x.pcf", "once pcf2bdf has made a BDF of it"},
+      {"notes.txt", "not a PSF, BDF or PCF font"},
   };
   if (test_support::FileExists(kConsoleFonts + "Cyr_a8x14.psf.gz")) {
     cases.push_back({kConsoleFonts + "Cyr_a8x14.psf.gz", "14"});

@@ -1,5 +1,6 @@
 // glyphfont import of the fonts Debian installs: every console font, every PCF font of X11's
-// misc folder against its BDF as pcf2bdf writes it, and GNU Unifont's hex file.
+// misc folder (xfonts-base's and Terminus's) against its BDF as pcf2bdf writes it, also as a
+// base font, and GNU Unifont's hex file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,15 +98,31 @@ TEST(GlyphfontSystemFonts, EveryConsoleFontImportsOrIsRefusedForItsHeight) {
   EXPECT_GT(cropped, 0);
 }
 
-// Of each font both imports succeed and give the same glyphs and messages, or both refuse it.
+// Of each font both imports succeed and give the same glyphs and messages, or both refuse it;
+// as base fonts alike, each character with the same glyph. (pcf2bdf writes the glyphs in the
+// order of their codes, which need not be the PCF's, so that the two differ in order alone.)
 TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
   if (FindProgram("pcf2bdf").empty()) GTEST_SKIP() << "pcf2bdf is not installed";
-  int same = 0, refused = 0;
+  int same = 0, refused = 0, based = 0;
+  TempDir design;
+  WriteFile(design.File("design.scr"), FontFile(PatternGlyphs()));
   for (const std::string& path : FilesOf("/usr/share/fonts/X11/misc", ".pcf.gz")) {
     SCOPED_TRACE(path);
     TempDir dir;
     WriteFile(dir.File("font.pcf"), Gunzip(path));
     ASSERT_EQ(RunConsumer(dir, "pcf2bdf", {"-o", "font.bdf", "font.pcf"}).exit_code, 0);
+
+    ProcessResult pcf_base =
+        Glyphfont(dir, {"export", design.File("design.scr"), "pcf.hex", "--base", "font.pcf"});
+    ProcessResult bdf_base =
+        Glyphfont(dir, {"export", design.File("design.scr"), "bdf.hex", "--base", "font.bdf"});
+    ASSERT_EQ(pcf_base.exit_code, bdf_base.exit_code) << pcf_base.err << bdf_base.err;
+    EXPECT_EQ(MessagesOf(pcf_base, "font.pcf"), MessagesOf(bdf_base, "font.bdf"));
+    if (pcf_base.exit_code == 0) {
+      EXPECT_EQ(ReadFile(dir.File("pcf.hex")), ReadFile(dir.File("bdf.hex")));
+      ++based;
+    }
+
     ProcessResult pcf = Glyphfont(dir, {"import", "font.pcf", "pcf.scr"});
     ProcessResult bdf = Glyphfont(dir, {"import", "font.bdf", "bdf.scr"});
     ASSERT_EQ(pcf.exit_code, bdf.exit_code) << pcf.err << bdf.err;
@@ -126,7 +143,10 @@ TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
   }
   RecordProperty("same", same);
   RecordProperty("refused", refused);
+  RecordProperty("based", based);
   EXPECT_GE(same, 100) << "xfonts-base's fonts are missing";
+  // 8x16 of xfonts-base, and Terminus's of 16 rows in Unicode and ISO 8859-1.
+  EXPECT_GE(based, 5) << "xfonts-terminus's fonts are missing";
 }
 
 // Unifont's lines "XXXX:32 digits" of U+0021 to U+007E, as the file holds them.

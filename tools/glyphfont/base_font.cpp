@@ -10,15 +10,12 @@ namespace {
 ConsoleFont ReadWholeFont(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (IsPsf(bytes)) return ReadWholePsf(bytes, path);
   if (IsBdf(bytes)) return ReadWholeBdf(bytes, path);
-  if (IsPcf(bytes)) {
-    throw Failure(path + " is a PCF font, which serves as a base font once pcf2bdf has made a BDF "
-                         "of it");
-  }
+  if (IsPcf(bytes)) return ReadWholePcf(bytes, path);
   const int height = RawHeightOfName(path);
   if (height > 0 || bytes.size() == size_t{kConsoleCodes} * kCellRows) {
     return ReadWholeRaw(bytes, height, path);
   }
-  throw Failure(path + " is not a PSF or BDF font, nor a raw font of 256 glyphs of 16 rows "
+  throw Failure(path + " is not a PSF, BDF or PCF font, nor a raw font of 256 glyphs of 16 rows "
                        "(4096 bytes, or a name ending in .f16)");
 }
 

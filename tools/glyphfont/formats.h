@@ -58,6 +58,9 @@ ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& p
 bool IsPcf(const std::vector<uint8_t>& bytes);
 Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
                LeftOut& left_out);
+// Every glyph in the file's order, under the codes its encodings give it, for a base font: read
+// as ReadWholeBdf reads the BDF.
+ConsoleFont ReadWholePcf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // GNU Unifont's .hex (hex.cpp): a line of the code point (4 to 6 hex digits), ':' and the
 // glyph's row bytes in hex, 32 digits for 8 x 16. Written: every character of the console font's

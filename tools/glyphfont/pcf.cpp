@@ -7,9 +7,13 @@
 // descent below.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 
+#include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
@@ -131,12 +135,21 @@ struct Metrics {
   int descent = 0;  // and below it
 };
 
+// What the reader takes of the BDF's properties that bdftopcf keeps.
+struct Properties {
+  std::optional<int64_t> ascent;
+  std::optional<int64_t> descent;
+  std::string registry;  // CHARSET_REGISTRY
+  std::string encoding;  // CHARSET_ENCODING
+};
+
+// The tables a font is read from, each checked when the reader is made, and the cell they give.
 class PcfReader {
  public:
-  PcfReader(const std::vector<uint8_t>& bytes, const std::string& path)
-      : bytes_(bytes), path_(path) {}
+  PcfReader(const std::vector<uint8_t>& bytes, const std::string& path);
 
   Design Read(Warnings& warnings, LeftOut& left_out);
+  ConsoleFont ReadWhole();
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
@@ -144,14 +157,36 @@ class PcfReader {
   }
   void ReadTableOfContents();
   Table TableOf(uint32_t type, const char* name) const;
-  // FONT_ASCENT and FONT_DESCENT of the properties, when it has both as numbers.
-  std::optional<std::pair<int64_t, int64_t>> PropertiesAscentDescent() const;
-  Metrics MetricsOf(const Table& metrics, uint64_t glyph) const;
+  Properties ReadProperties() const;
+  // Failure unless the font's rows fit the cell; where they go in it.
+  void PlaceCell();
+  Metrics MetricsOf(uint64_t glyph) const;
+  // The glyph of a code of `row` (its first byte) and `column` (its second), kNoGlyph if none;
+  // Failure for a glyph the font does not have.
+  uint16_t GlyphOfCode(int row, int column, const std::string& name) const;
+  // The glyph's rows in the cell; Failure when it lies outside the cell. `name` says which
+  // glyph it is in a message.
+  RowBytes GlyphRows(uint64_t glyph, const std::string& name) const;
 
   const std::vector<uint8_t>& bytes_;
   const std::string& path_;
   std::optional<TableEntry> entries_[kTableKinds];  // the first of each type, by the type's bit
+  Properties properties_;
+  std::optional<Table> metrics_, bitmaps_, encodings_;
+  uint64_t glyphs_ = 0;
+  bool compressed_ = false;
+  uint64_t row_padding_ = 1, swap_unit_ = 1, data_size_ = 0, data_at_ = 0;
+  bool swapped_ = false, most_significant_bit_first_ = false;
+  int first_column_ = 0, last_column_ = 0, first_row_ = 0, last_row_ = 0;
+  int64_t ascent_ = 0, descent_ = 0, cell_top_ = 0;
 };
+
+// A code of a whole font, which may be any of 65536.
+std::string CodeName(char32_t code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+  return name;
+}
 
 int TypeIndex(uint32_t type) {
   for (int bit = 0; bit < kTableKinds; ++bit) {
@@ -186,8 +221,9 @@ Table PcfReader::TableOf(uint32_t type, const char* name) const {
   return Table(bytes_, *entry, name, path_);
 }
 
-std::optional<std::pair<int64_t, int64_t>> PcfReader::PropertiesAscentDescent() const {
-  if (!entries_[TypeIndex(kPropertiesType)]) return std::nullopt;
+Properties PcfReader::ReadProperties() const {
+  Properties found;
+  if (!entries_[TypeIndex(kPropertiesType)]) return found;
   const Table table = TableOf(kPropertiesType, "properties");
   table.ExpectForm();
   constexpr uint64_t kPropertyBytes = 9;  // name offset, string flag, value
@@ -198,31 +234,110 @@ std::optional<std::pair<int64_t, int64_t>> PcfReader::PropertiesAscentDescent() 
   const uint64_t strings_size = table.Count(strings_size_at, 4, "bytes of strings");
   const uint64_t strings_at = strings_size_at + 4;
   table.Within(strings_at, strings_size);
-  std::optional<int64_t> ascent, descent;
-  for (uint64_t i = 0; i < count; ++i) {
-    const uint64_t at = 8 + i * kPropertyBytes;
-    const uint64_t name_at = static_cast<uint32_t>(table.Signed32(at));
-    if (table.Byte(at + 4) != 0) continue;  // a string, which neither of these is
-    if (name_at >= strings_size) table.Fail("names a property past its strings");
-    // No more of a name than the longest sought and its end: a hostile file's names may all
-    // be one string of megabytes.
-    constexpr uint64_t kLongestName = sizeof "FONT_DESCENT";
-    std::string name;
-    for (uint64_t c = name_at; c < strings_size && name.size() < kLongestName; ++c) {
+  // No more of a string than `longest` bytes: a hostile file's strings may all be one string
+  // of megabytes.
+  auto string_at = [&](uint64_t offset, uint64_t longest) {
+    if (offset >= strings_size) table.Fail("names a property past its strings");
+    std::string text;
+    for (uint64_t c = offset; c < strings_size && text.size() < longest; ++c) {
       const uint8_t byte = table.Byte(strings_at + c);
       if (byte == 0) break;
-      name += static_cast<char>(byte);
+      text += static_cast<char>(byte);
     }
-    if (name == "FONT_ASCENT" && !ascent) ascent = table.Signed32(at + 5);
-    if (name == "FONT_DESCENT" && !descent) descent = table.Signed32(at + 5);
+    return text;
+  };
+  // A charset's name is a few letters; one longer than this is shown cut.
+  constexpr uint64_t kLongestCharset = 64;
+  for (uint64_t i = 0; i < count; ++i) {
+    const uint64_t at = 8 + i * kPropertyBytes;
+    const std::string name =
+        string_at(static_cast<uint32_t>(table.Signed32(at)), sizeof "CHARSET_REGISTRY");
+    const bool is_string = table.Byte(at + 4) != 0;
+    const int32_t value = table.Signed32(at + 5);
+    if (!is_string && name == "FONT_ASCENT" && !found.ascent) found.ascent = value;
+    if (!is_string && name == "FONT_DESCENT" && !found.descent) found.descent = value;
+    if (is_string && name == "CHARSET_REGISTRY" && found.registry.empty()) {
+      found.registry = string_at(static_cast<uint32_t>(value), kLongestCharset);
+    }
+    if (is_string && name == "CHARSET_ENCODING" && found.encoding.empty()) {
+      found.encoding = string_at(static_cast<uint32_t>(value), kLongestCharset);
+    }
   }
-  if (!ascent || !descent) return std::nullopt;
-  return std::make_pair(*ascent, *descent);
+  return found;
 }
 
-Metrics PcfReader::MetricsOf(const Table& metrics, uint64_t glyph) const {
+PcfReader::PcfReader(const std::vector<uint8_t>& bytes, const std::string& path)
+    : bytes_(bytes), path_(path) {
+  ReadTableOfContents();
+  metrics_.emplace(TableOf(kMetricsType, "metrics"));
+  metrics_->ExpectForm(kCompressedMetrics);
+  compressed_ = (metrics_->format() & kFormKind) == kCompressedMetrics;
+  glyphs_ = metrics_->Count(4, compressed_ ? 2 : 4, "glyphs");
+  metrics_->Within(compressed_ ? 6 : 8, glyphs_ * (compressed_ ? 5 : 12));
+
+  bitmaps_.emplace(TableOf(kBitmapsType, "bitmaps"));
+  bitmaps_->ExpectForm();
+  const uint64_t bitmap_glyphs = bitmaps_->Count(4, 4, "glyphs");
+  if (bitmap_glyphs != glyphs_) {
+    Fail("the PCF font has metrics of " + std::to_string(glyphs_) + " glyphs and bitmaps of " +
+         std::to_string(bitmap_glyphs));
+  }
+  const uint32_t order = bitmaps_->format();
+  row_padding_ = uint64_t{1} << (order & 3);
+  swap_unit_ = uint64_t{1} << ((order >> 4) & 3);
+  if (swap_unit_ > 4) bitmaps_->Fail("swaps its bytes in units of 8, which no font does");
+  most_significant_bit_first_ = (order & kMostSignificantBitFirst) != 0;
+  swapped_ = ((order & kMostSignificantByteFirst) != 0) != most_significant_bit_first_;
+  const uint64_t sizes_at = 8 + glyphs_ * 4;
+  data_size_ = bitmaps_->Count(sizes_at + 4 * (order & 3), 4, "bytes of bitmaps");
+  data_at_ = sizes_at + 16;
+  bitmaps_->Within(data_at_, data_size_);
+
+  encodings_.emplace(TableOf(kEncodingsType, "encodings"));
+  encodings_->ExpectForm();
+  first_column_ = encodings_->Signed16(4);
+  last_column_ = encodings_->Signed16(6);
+  first_row_ = encodings_->Signed16(8);
+  last_row_ = encodings_->Signed16(10);
+  const bool in_bytes = first_column_ >= 0 && first_column_ <= last_column_ &&
+                        last_column_ <= 255 && first_row_ >= 0 && first_row_ <= last_row_ &&
+                        last_row_ <= 255;
+  if (!in_bytes) {
+    encodings_->Fail("holds codes " + std::to_string(first_column_) + "-" +
+                     std::to_string(last_column_) + " of rows " + std::to_string(first_row_) +
+                     "-" + std::to_string(last_row_) + ", which are no bytes");
+  }
+  const uint64_t columns = static_cast<uint64_t>(last_column_ - first_column_ + 1);
+  encodings_->Within(14, 2 * columns * static_cast<uint64_t>(last_row_ - first_row_ + 1));
+
+  // The cell as the BDF's properties give it, else as the accelerators do.
+  properties_ = ReadProperties();
+  std::optional<std::pair<int64_t, int64_t>> cell;
+  if (properties_.ascent && properties_.descent) {
+    cell = std::make_pair(*properties_.ascent, *properties_.descent);
+  }
+  for (uint32_t type : {kBdfAcceleratorsType, kAcceleratorsType}) {
+    if (cell || !entries_[TypeIndex(type)]) continue;
+    const Table accelerators = TableOf(type, "accelerators");
+    accelerators.ExpectForm(kAcceleratorsWithInkBounds);
+    cell = std::make_pair(int64_t{accelerators.Signed32(12)}, int64_t{accelerators.Signed32(16)});
+  }
+  if (!cell) Fail("the PCF font has neither FONT_ASCENT and FONT_DESCENT nor accelerators");
+  std::tie(ascent_, descent_) = *cell;
+}
+
+void PcfReader::PlaceCell() {
+  if (ascent_ < 0 || descent_ < 0 || ascent_ + descent_ == 0 || ascent_ + descent_ > kCellRows) {
+    Fail("a font of " + std::to_string(ascent_) + " rows of ascent and " +
+         std::to_string(descent_) + " of descent does not fit the 16-row cell");
+  }
+  cell_top_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;
+}
+
+Metrics PcfReader::MetricsOf(uint64_t glyph) const {
   // Compressed metrics are bytes biased by 128; the others are 16-bit numbers, 6 of them.
-  if ((metrics.format() & kFormKind) == kCompressedMetrics) {
+  const Table& metrics = *metrics_;
+  if (compressed_) {
     const uint64_t at = 6 + glyph * 5;
     return {metrics.Byte(at) - 0x80, metrics.Byte(at + 1) - 0x80, metrics.Byte(at + 3) - 0x80,
             metrics.Byte(at + 4) - 0x80};
@@ -232,82 +347,65 @@ Metrics PcfReader::MetricsOf(const Table& metrics, uint64_t glyph) const {
           metrics.Signed16(at + 8)};
 }
 
+uint16_t PcfReader::GlyphOfCode(int row, int column, const std::string& name) const {
+  if (row < first_row_ || row > last_row_ || column < first_column_ || column > last_column_) {
+    return kNoGlyph;
+  }
+  const uint64_t columns = static_cast<uint64_t>(last_column_ - first_column_ + 1);
+  const uint64_t index =
+      static_cast<uint64_t>(row - first_row_) * columns + static_cast<uint64_t>(column - first_column_);
+  const uint16_t glyph = static_cast<uint16_t>(encodings_->Unsigned(14 + 2 * index, 2));
+  if (glyph != kNoGlyph && glyph >= glyphs_) {
+    encodings_->Fail("gives " + name + " glyph " + std::to_string(glyph) + " of " +
+                     std::to_string(glyphs_));
+  }
+  return glyph;
+}
+
+RowBytes PcfReader::GlyphRows(uint64_t glyph, const std::string& name) const {
+  const Metrics box = MetricsOf(glyph);
+  const int width = box.right - box.left, height = box.ascent + box.descent;
+  const int64_t top = cell_top_ + ascent_ - box.ascent;
+  if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < cell_top_ ||
+      top + height > cell_top_ + ascent_ + descent_) {
+    Fail(name + " lies outside the " + std::to_string(kCellColumns) + "x" +
+         std::to_string(ascent_ + descent_) + " cell: columns " + std::to_string(box.left) +
+         " to " + std::to_string(box.right) + ", " + std::to_string(box.ascent) +
+         " rows above the baseline and " + std::to_string(box.descent) + " below");
+  }
+  // Each row of at most 8 columns is one byte and the padding after it.
+  const uint64_t offset = static_cast<uint32_t>(bitmaps_->Signed32(8 + glyph * 4));
+  const uint64_t stride = width == 0 ? 0 : row_padding_;
+  RowBytes rows{};
+  for (int row = 0; row < height; ++row) {
+    uint64_t at = offset + static_cast<uint64_t>(row) * stride;
+    if (swapped_) at ^= swap_unit_ - 1;
+    if (at >= data_size_) {
+      bitmaps_->Fail("is cut short: the bitmap of " + name + " runs past its end");
+    }
+    uint8_t byte = bitmaps_->Byte(data_at_ + at);
+    if (!most_significant_bit_first_) byte = ReversedBits(byte);
+    // Bits past the box's width are padding; the box starts `left` columns into the cell.
+    byte &= static_cast<uint8_t>(0xFF00 >> width);
+    rows[static_cast<size_t>(top + row)] = static_cast<uint8_t>(byte >> box.left);
+  }
+  return rows;
+}
+
 Design PcfReader::Read(Warnings& warnings, LeftOut& left_out) {
-  ReadTableOfContents();
-  const Table metrics = TableOf(kMetricsType, "metrics");
-  metrics.ExpectForm(kCompressedMetrics);
-  const bool compressed = (metrics.format() & kFormKind) == kCompressedMetrics;
-  const uint64_t glyphs = metrics.Count(4, compressed ? 2 : 4, "glyphs");
-  metrics.Within(compressed ? 6 : 8, glyphs * (compressed ? 5 : 12));
-
-  const Table bitmaps = TableOf(kBitmapsType, "bitmaps");
-  bitmaps.ExpectForm();
-  const uint64_t bitmap_glyphs = bitmaps.Count(4, 4, "glyphs");
-  if (bitmap_glyphs != glyphs) {
-    Fail("the PCF font has metrics of " + std::to_string(glyphs) + " glyphs and bitmaps of " +
-         std::to_string(bitmap_glyphs));
-  }
-  const uint32_t order = bitmaps.format();
-  const uint64_t row_padding = uint64_t{1} << (order & 3);
-  const uint64_t swap_unit = uint64_t{1} << ((order >> 4) & 3);
-  if (swap_unit > 4) bitmaps.Fail("swaps its bytes in units of 8, which no font does");
-  const bool swapped =
-      ((order & kMostSignificantByteFirst) != 0) != ((order & kMostSignificantBitFirst) != 0);
-  const uint64_t sizes_at = 8 + glyphs * 4;
-  const uint64_t data_size = bitmaps.Count(sizes_at + 4 * (order & 3), 4, "bytes of bitmaps");
-  const uint64_t data_at = sizes_at + 16;
-  bitmaps.Within(data_at, data_size);
-
-  const Table encodings = TableOf(kEncodingsType, "encodings");
-  encodings.ExpectForm();
-  const int first_column = encodings.Signed16(4), last_column = encodings.Signed16(6);
-  const int first_row = encodings.Signed16(8), last_row = encodings.Signed16(10);
-  const bool in_bytes = first_column >= 0 && first_column <= last_column && last_column <= 255 &&
-                        first_row >= 0 && first_row <= last_row && last_row <= 255;
-  if (!in_bytes) {
-    encodings.Fail("holds codes " + std::to_string(first_column) + "-" +
-                   std::to_string(last_column) + " of rows " + std::to_string(first_row) + "-" +
-                   std::to_string(last_row) + ", which are no bytes");
-  }
-  const uint64_t columns = static_cast<uint64_t>(last_column - first_column + 1);
-  encodings.Within(14, 2 * columns * static_cast<uint64_t>(last_row - first_row + 1));
-
-  // The cell as the BDF's properties give it, else as the accelerators do.
-  std::optional<std::pair<int64_t, int64_t>> cell = PropertiesAscentDescent();
-  for (uint32_t type : {kBdfAcceleratorsType, kAcceleratorsType}) {
-    if (cell || !entries_[TypeIndex(type)]) continue;
-    const Table accelerators = TableOf(type, "accelerators");
-    accelerators.ExpectForm(kAcceleratorsWithInkBounds);
-    cell = std::make_pair(int64_t{accelerators.Signed32(12)}, int64_t{accelerators.Signed32(16)});
-  }
-  if (!cell) Fail("the PCF font has neither FONT_ASCENT and FONT_DESCENT nor accelerators");
-  const auto [ascent, descent] = *cell;
-  if (ascent < 0 || descent < 0 || ascent + descent == 0 || ascent + descent > kCellRows) {
-    Fail("a font of " + std::to_string(ascent) + " rows of ascent and " +
-         std::to_string(descent) + " of descent does not fit the 16-row cell");
-  }
-  const int64_t cell_top = PlaceRows(ascent + descent, RowCrop{}, path_).top;
-
+  PlaceCell();
   Design design{};
-  std::vector<bool> taken(glyphs);
+  std::vector<bool> taken(glyphs_);
   int64_t taken_count = 0;
   std::optional<uint64_t> space_glyph;
   for (int code = ' '; code <= kLastCode; ++code) {
-    // Codes of one byte are those of the first row, when the table has it.
-    const bool encoded = first_row == 0 && code >= first_column && code <= last_column;
-    const uint16_t glyph =
-        encoded ? static_cast<uint16_t>(encodings.Unsigned(
-                      14 + 2 * static_cast<uint64_t>(code - first_column), 2))
-                : kNoGlyph;
+    // Codes of one byte are those of the first row.
+    const uint16_t glyph = GlyphOfCode(0, code, CharName(code));
     if (glyph == kNoGlyph) {
       if (code != ' ') {
         warnings.push_back("the font has no " + CharName(code) + "; left it blank");
       }
       continue;
-    }
-    if (glyph >= glyphs) {
-      encodings.Fail("gives " + CharName(code) + " glyph " + std::to_string(glyph) + " of " +
-                     std::to_string(glyphs));
     }
     if (code == ' ') {
       space_glyph = glyph;
@@ -315,37 +413,43 @@ Design PcfReader::Read(Warnings& warnings, LeftOut& left_out) {
     }
     if (!taken[glyph]) ++taken_count;
     taken[glyph] = true;
-    const Metrics box = MetricsOf(metrics, glyph);
-    const int width = box.right - box.left, height = box.ascent + box.descent;
-    const int64_t top = cell_top + ascent - box.ascent;
-    if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < cell_top ||
-        top + height > cell_top + ascent + descent) {
-      Fail(CharName(code) + " lies outside the " + std::to_string(kCellColumns) + "x" +
-           std::to_string(ascent + descent) + " cell: columns " + std::to_string(box.left) +
-           " to " + std::to_string(box.right) + ", " + std::to_string(box.ascent) +
-           " rows above the baseline and " + std::to_string(box.descent) + " below");
-    }
-    // Each row of at most 8 columns is one byte and the padding after it.
-    const uint64_t offset = static_cast<uint32_t>(bitmaps.Signed32(8 + uint64_t{glyph} * 4));
-    const uint64_t stride = width == 0 ? 0 : row_padding;
-    RowBytes& rows = GlyphOf(design, code);
-    for (int row = 0; row < height; ++row) {
-      uint64_t at = offset + static_cast<uint64_t>(row) * stride;
-      if (swapped) at ^= swap_unit - 1;
-      if (at >= data_size) {
-        bitmaps.Fail("is cut short: the bitmap of " + CharName(code) + " runs past its end");
-      }
-      uint8_t byte = bitmaps.Byte(data_at + at);
-      if ((order & kMostSignificantBitFirst) == 0) byte = ReversedBits(byte);
-      // Bits past the box's width are padding; the box starts `left` columns into the cell.
-      byte &= static_cast<uint8_t>(0xFF00 >> width);
-      rows[static_cast<size_t>(top + row)] = static_cast<uint8_t>(byte >> box.left);
-    }
+    GlyphOf(design, code) = GlyphRows(glyph, CharName(code));
   }
   const bool space_left_out = space_glyph && !taken[*space_glyph];
   left_out.spaces = space_left_out ? 1 : 0;
-  left_out.outside = static_cast<int64_t>(glyphs) - taken_count - left_out.spaces;
+  left_out.outside = static_cast<int64_t>(glyphs_) - taken_count - left_out.spaces;
   return design;
+}
+
+ConsoleFont PcfReader::ReadWhole() {
+  // The encodings become the font's table: they must be Unicode's, as ISO 8859-1's are too.
+  const std::string charset = properties_.registry + "-" + properties_.encoding;
+  if (charset != "-" && Lower(charset) != "iso10646-1" && Lower(charset) != "iso8859-1") {
+    Fail("its characters are encoded in " + charset +
+         ", not in Unicode (ISO10646-1) or ISO8859-1, so they cannot make its Unicode table");
+  }
+  PlaceCell();
+  if (ascent_ + descent_ != kCellRows) {
+    Fail("its glyphs are " + std::to_string(ascent_ + descent_) +
+         " rows high; a base font's must be 16, as the font file's are");
+  }
+  if (glyphs_ > kMaxFontGlyphs) {
+    Fail("more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
+  }
+  ConsoleFont font;
+  font.table.resize(glyphs_);
+  for (int row = first_row_; row <= last_row_; ++row) {
+    for (int column = first_column_; column <= last_column_; ++column) {
+      const char32_t character = static_cast<char32_t>(row << 8 | column);
+      const uint16_t glyph = GlyphOfCode(row, column, CodeName(character));
+      if (glyph != kNoGlyph) font.table[glyph].characters.push_back(character);
+    }
+  }
+  for (uint64_t glyph = 0; glyph < glyphs_; ++glyph) {
+    font.glyphs.push_back(GlyphRows(glyph, "glyph " + std::to_string(glyph)));
+    font.origin.push_back(Origin::kBaseFont);
+  }
+  return font;
 }
 
 }  // namespace
@@ -358,6 +462,11 @@ Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warni
                LeftOut& left_out) {
   if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
   return PcfReader(bytes, path).Read(warnings, left_out);
+}
+
+ConsoleFont ReadWholePcf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
+  return PcfReader(bytes, path).ReadWhole();
 }
 
 }  // namespace glyphfont
