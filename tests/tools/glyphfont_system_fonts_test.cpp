@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "tests/tools/glyphfont_support.h"
@@ -98,31 +99,22 @@ TEST(GlyphfontSystemFonts, EveryConsoleFontImportsOrIsRefusedForItsHeight) {
   EXPECT_GT(cropped, 0);
 }
 
-// Of each font both imports succeed and give the same glyphs and messages, or both refuse it;
-// as base fonts alike, each character with the same glyph. (pcf2bdf writes the glyphs in the
-// order of their codes, which need not be the PCF's, so that the two differ in order alone.)
-TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
-  if (FindProgram("pcf2bdf").empty()) GTEST_SKIP() << "pcf2bdf is not installed";
-  int same = 0, refused = 0, based = 0;
-  TempDir design;
-  WriteFile(design.File("design.scr"), FontFile(PatternGlyphs()));
+// Each PCF font of X11's misc folder and the BDF that pcf2bdf makes of it, in a folder of its own.
+void ForEachXFontAndItsBdf(const std::function<void(const TempDir& dir)>& check) {
   for (const std::string& path : FilesOf("/usr/share/fonts/X11/misc", ".pcf.gz")) {
     SCOPED_TRACE(path);
     TempDir dir;
     WriteFile(dir.File("font.pcf"), Gunzip(path));
     ASSERT_EQ(RunConsumer(dir, "pcf2bdf", {"-o", "font.bdf", "font.pcf"}).exit_code, 0);
+    check(dir);
+  }
+}
 
-    ProcessResult pcf_base =
-        Glyphfont(dir, {"export", design.File("design.scr"), "pcf.hex", "--base", "font.pcf"});
-    ProcessResult bdf_base =
-        Glyphfont(dir, {"export", design.File("design.scr"), "bdf.hex", "--base", "font.bdf"});
-    ASSERT_EQ(pcf_base.exit_code, bdf_base.exit_code) << pcf_base.err << bdf_base.err;
-    EXPECT_EQ(MessagesOf(pcf_base, "font.pcf"), MessagesOf(bdf_base, "font.bdf"));
-    if (pcf_base.exit_code == 0) {
-      EXPECT_EQ(ReadFile(dir.File("pcf.hex")), ReadFile(dir.File("bdf.hex")));
-      ++based;
-    }
-
+// Of each font both imports succeed and give the same glyphs and messages, or both refuse it.
+TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
+  if (FindProgram("pcf2bdf").empty()) GTEST_SKIP() << "pcf2bdf is not installed";
+  int same = 0, refused = 0;
+  ForEachXFontAndItsBdf([&](const TempDir& dir) {
     ProcessResult pcf = Glyphfont(dir, {"import", "font.pcf", "pcf.scr"});
     ProcessResult bdf = Glyphfont(dir, {"import", "font.bdf", "bdf.scr"});
     ASSERT_EQ(pcf.exit_code, bdf.exit_code) << pcf.err << bdf.err;
@@ -135,16 +127,37 @@ TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
             << pcf.err << bdf.err;
       }
       ++refused;
-      continue;
+      return;
     }
     EXPECT_EQ(MessagesOf(pcf, "font.pcf"), MessagesOf(bdf, "font.bdf"));
     EXPECT_EQ(ReadFile(dir.File("pcf.scr")), ReadFile(dir.File("bdf.scr")));
     ++same;
-  }
+  });
   RecordProperty("same", same);
   RecordProperty("refused", refused);
-  RecordProperty("based", based);
   EXPECT_GE(same, 100) << "xfonts-base's fonts are missing";
+}
+
+// As base fonts alike: both serve, each character with the same glyph, or both are refused with
+// the same message. (pcf2bdf writes the glyphs in the order of their codes, which need not be the
+// PCF's, so that the two may differ in the order of the glyphs alone.)
+TEST(GlyphfontSystemFonts, XFontsServeAsBaseFontsAsTheirBdfDoes) {
+  if (FindProgram("pcf2bdf").empty()) GTEST_SKIP() << "pcf2bdf is not installed";
+  int based = 0;
+  TempDir design;
+  WriteFile(design.File("design.scr"), FontFile(PatternGlyphs()));
+  ForEachXFontAndItsBdf([&](const TempDir& dir) {
+    ProcessResult pcf =
+        Glyphfont(dir, {"export", design.File("design.scr"), "pcf.hex", "--base", "font.pcf"});
+    ProcessResult bdf =
+        Glyphfont(dir, {"export", design.File("design.scr"), "bdf.hex", "--base", "font.bdf"});
+    ASSERT_EQ(pcf.exit_code, bdf.exit_code) << pcf.err << bdf.err;
+    EXPECT_EQ(MessagesOf(pcf, "font.pcf"), MessagesOf(bdf, "font.bdf"));
+    if (pcf.exit_code != 0) return;
+    EXPECT_EQ(ReadFile(dir.File("pcf.hex")), ReadFile(dir.File("bdf.hex")));
+    ++based;
+  });
+  RecordProperty("based", based);
   // 8x16 of xfonts-base, and Terminus's of 16 rows in Unicode and ISO 8859-1.
   EXPECT_GE(based, 5) << "xfonts-terminus's fonts are missing";
 }
