@@ -143,6 +143,47 @@ TEST(Glyphfont, AFailedConversionLeavesTheOutputAsItWas) {
       << nowhere.err;
 }
 
+// What a font file holds reaches the terminal in a message as text alone: an escape sequence
+// in a BDF's bitmap or charset, a C1 control in UTF-8 and a byte that is no UTF-8 are shown as
+// \xHH; the rest of the message, UTF-8 letters among it, stays as it is.
+TEST(Glyphfont, MessagesShowWhatAFileHoldsWithoutItsControlCharacters) {
+  TempDir dir;
+  WriteFile(dir.File("design.scr"), FontFile(PatternGlyphs()));
+  const std::string header =
+      "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 4\nFONT_ASCENT 12\n"
+      "FONT_DESCENT 4\n";
+  const std::string one_character =
+      "CHARS 1\nSTARTCHAR A\nENCODING 65\nDWIDTH 8 0\nBBX 8 1 0 0\nBITMAP\n";
+  WriteFile(dir.File("title.bdf"),
+            header + "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n" +
+                one_character + "\x1b]0;owned\x07\x1b[2J\nENDCHAR\nENDFONT\n");
+  WriteFile(dir.File("charset.bdf"),
+            header + "CHARSET_REGISTRY \"KOI\xc2\x9b" "8\xff\"\nCHARSET_ENCODING \"Ž\"\n"
+                     "ENDPROPERTIES\nCHARS 0\nENDFONT\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{"import", "title.bdf", "out.scr"}, "'\\x1B]0;owned\\x07\\x1B[2J' is not a row"},
+      {{"export", "design.scr", "out.psf", "--base", "charset.bdf"},
+       "encoded in KOI\\xC2\\x9B8\\xFF-Ž, not in Unicode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    ProcessResult result = Glyphfont(dir, c.args);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err;
+    for (char byte : result.err) {
+      const unsigned char value = static_cast<unsigned char>(byte);
+      EXPECT_TRUE(value >= 0x20 || value == '\n')
+          << "control " << int{value} << " in " << result.err;
+    }
+    EXPECT_EQ(result.err.find("\xc2\x9b"), std::string::npos);
+    EXPECT_EQ(result.err.find('\xff'), std::string::npos);
+  }
+}
+
 // A shell command run in the folder, with glyphfont's path as $0.
 ProcessResult GlyphfontInShell(const TempDir& dir, const std::string& command) {
   test_support::Run run;

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
+#include "platform/internal/cp437.h"
 #include "platform/internal/png_image.h"
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
@@ -70,9 +73,31 @@ constexpr char kShowHelp[] =
     "Draws the glyphs of CHARS (all 94 without it) as text art; --ascii uses # instead of\n"
     "block characters.\n";
 
+// A message as a terminal shows it and does nothing else with it: the messages quote what the
+// font files hold, which may be an escape sequence for the terminal. Control characters, C1
+// ones and bytes that are no UTF-8 are written as \xHH.
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    const long character = platform::DecodeUtf8(text, at);
+    if (character >= 0x20 && character != 0x7F && !(character >= 0x80 && character < 0xA0)) {
+      shown.append(text.substr(start, at - start));
+      continue;
+    }
+    if (character < 0) at = start + 1;  // a byte that begins no character stands alone
+    for (size_t byte = start; byte < at; ++byte) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[byte]));
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 void PrintWarnings(const std::string& path, const Warnings& warnings) {
   for (const std::string& warning : warnings) {
-    std::fprintf(stderr, "glyphfont: warning: %s: %s\n", path.c_str(), warning.c_str());
+    std::fprintf(stderr, "glyphfont: warning: %s\n", Shown(path + ": " + warning).c_str());
   }
 }
 
@@ -279,7 +304,7 @@ int Import(const Arguments& arguments) {
   PrintWarnings(in, warnings);
   const std::string left_out_line = LeftOutLine(left_out);
   if (!left_out_line.empty()) {
-    std::fprintf(stderr, "glyphfont: %s: %s\n", in.c_str(), left_out_line.c_str());
+    std::fprintf(stderr, "glyphfont: %s\n", Shown(in + ": " + left_out_line).c_str());
   }
   WriteOutput(out, {in}, FontFileBytes(design));
   return 0;
@@ -368,17 +393,17 @@ int Main(int argc, char** argv) {
       return command.run(arguments);
     } catch (const UsageError& error) {
       std::fprintf(stderr, "glyphfont %s: %s\nusage: glyphfont %s %s\n", command.name,
-                   error.what(), command.name, command.synopsis);
+                   Shown(error.what()).c_str(), command.name, command.synopsis);
       return 2;
     } catch (const Failure& error) {
-      std::fprintf(stderr, "glyphfont: %s\n", error.what());
+      std::fprintf(stderr, "glyphfont: %s\n", Shown(error.what()).c_str());
       return 1;
     } catch (const std::bad_alloc&) {
       std::fprintf(stderr, "glyphfont: out of memory\n");
       return 1;
     }
   }
-  if (!name.empty()) std::fprintf(stderr, "glyphfont: unknown command %s\n", name.c_str());
+  if (!name.empty()) std::fprintf(stderr, "glyphfont: unknown command %s\n", Shown(name).c_str());
   PrintUsage(stderr);
   return 2;
 }
