@@ -45,9 +45,9 @@ constexpr char kExportHelp[] =
     "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
     "for C0h-DFh, the line-graphics codes, and is blank for the others.\n"
     "--base FONT takes every glyph and the Unicode table from the console font FONT (PSF,\n"
-    "gzipped too, BDF, or raw 8x16) for psf, bdf, f16, hex, otb and ttf, FONT.SCR's 94 glyphs on\n"
-    "those its table gives U+0021-U+007E (without a table: on codes 33-126); bdf then holds\n"
-    "them all.\n";
+    "BDF or PCF, gzipped too, or raw 8x16) for psf, bdf, f16, hex, otb and ttf, FONT.SCR's 94\n"
+    "glyphs on those its table gives U+0021-U+007E (without a table: on codes 33-126); bdf\n"
+    "then holds them all.\n";
 
 constexpr char kImportHelp[] =
     "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
