@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/fronts/x_errors.h"
 #include "platform/internal/app_icon.h"
 #include "platform/internal/front_error.h"
 #include "platform/internal/mouse_driver.h"
@@ -63,6 +64,7 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   // waits for the user.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  LetLateWakeupsPass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw FrontError{std::string("cannot open a window: ") + SDL_GetError(), 1};
   }

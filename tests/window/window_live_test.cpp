@@ -67,7 +67,7 @@ TEST_F(WindowLive, TheCloseButtonClosesShow) {
   unsigned long window = Start(test_support::ProgramPath("vgactl"), {"show"}, {}, "Glyphcraft adapter");
   ASSERT_NE(window, 0u);
   x().AskToClose(window);
-  EXPECT_EQ(process().WaitForExit(5000), 0);
+  EXPECT_EQ(process().WaitForExit(5000), 0) << ReadText(output());
 }
 
 class GlyphcraftWindow : public WindowLive {
