@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "platform/internal/cp437.h"
-#include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
@@ -170,24 +169,11 @@ Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
   }
   if (!has_bounding_box) Fail("FONTBOUNDINGBOX is missing");
   if (!ascent || !descent) Fail("the property FONT_ASCENT or FONT_DESCENT is missing");
-  // A base font's encodings become its table: they must be Unicode's, as ISO 8859-1's are too.
   charset.erase(std::remove(charset.begin(), charset.end(), '"'), charset.end());
-  if (whole_ != nullptr && !charset.empty() && Lower(charset) != "iso10646-1" &&
-      Lower(charset) != "iso8859-1") {
-    Fail("its characters are encoded in " + charset +
-         ", not in Unicode (ISO10646-1) or ISO8859-1, so they cannot make its Unicode table");
-  }
-  // Each alone within the cell before they are added: their sum cannot overflow then.
-  const bool each_fits = *ascent >= 0 && *ascent <= kCellRows && *descent >= 0 &&
-                         *descent <= kCellRows;
-  if (!each_fits || *ascent + *descent == 0 || *ascent + *descent > kCellRows) {
-    Fail("a font of " + std::to_string(*ascent) + " rows of ascent and " +
-         std::to_string(*descent) + " of descent does not fit the 16-row cell");
-  }
-  if (whole_ != nullptr && *ascent + *descent != kCellRows) {
-    Fail("its glyphs are " + std::to_string(*ascent + *descent) +
-         " rows high; a base font's must be 16, as the font file's are");
-  }
+  if (whole_ != nullptr) ExpectUnicodeCharset(charset, path_);
+  // Added in 64 bits: the file's ints cannot overflow there.
+  ExpectCellFits(*ascent, *descent, path_);
+  if (whole_ != nullptr) ExpectBaseFontRows(int64_t{*ascent} + *descent, path_);
   ascent_ = *ascent;
   descent_ = *descent;
   top_padding_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;

@@ -6,6 +6,7 @@
 #include "platform/internal/builtin_font.h"
 #include "platform/internal/cp437.h"
 #include "platform/internal/vga_renderer.h"
+#include "tools/glyphfont/arguments.h"
 
 namespace glyphfont {
 
@@ -130,6 +131,28 @@ RowBytes CellOfRows(const uint8_t* rows, const RowPlacement& placement) {
   RowBytes cell{};
   std::copy_n(rows + placement.first, placement.count, cell.begin() + placement.top);
   return cell;
+}
+
+void ExpectCellFits(int64_t ascent, int64_t descent, const std::string& path) {
+  if (ascent < 0 || descent < 0 || ascent + descent == 0 || ascent + descent > kCellRows) {
+    throw Failure(path + ": a font of " + std::to_string(ascent) + " rows of ascent and " +
+                  std::to_string(descent) + " of descent does not fit the 16-row cell");
+  }
+}
+
+void ExpectBaseFontRows(int64_t rows, const std::string& path) {
+  if (rows != kCellRows) {
+    throw Failure(path + ": its glyphs are " + std::to_string(rows) +
+                  " rows high; a base font's must be 16, as the font file's are");
+  }
+}
+
+void ExpectUnicodeCharset(const std::string& charset, const std::string& path) {
+  if (!charset.empty() && Lower(charset) != "iso10646-1" && Lower(charset) != "iso8859-1") {
+    throw Failure(path + ": its characters are encoded in " + charset +
+                  ", not in Unicode (ISO10646-1) or ISO8859-1, so they cannot make its Unicode "
+                  "table");
+  }
 }
 
 }  // namespace glyphfont

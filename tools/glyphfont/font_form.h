@@ -145,4 +145,15 @@ RowPlacement PlaceRows(int64_t height, const RowCrop& crop, const std::string& p
 // holds the placement's rows.
 RowBytes CellOfRows(const uint8_t* rows, const RowPlacement& placement);
 
+// The cell a BDF or PCF gives, `ascent` rows above the baseline and `descent` below: Failure
+// naming `path` unless it fits the 16-row cell.
+void ExpectCellFits(int64_t ascent, int64_t descent, const std::string& path);
+
+// A base font's rules, every format's alike, each a Failure naming `path`: its glyphs are 16
+// rows high, as the font file's are; and the encodings of a BDF or PCF, which become its table,
+// are Unicode's, as ISO 8859-1's are too. `charset` is CHARSET_REGISTRY-CHARSET_ENCODING, ""
+// when the font names none.
+void ExpectBaseFontRows(int64_t rows, const std::string& path);
+void ExpectUnicodeCharset(const std::string& charset, const std::string& path);
+
 }  // namespace glyphfont

@@ -95,9 +95,9 @@ ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const st
 // The height that a name like "font.f14" or "font.f14.gz" gives, or 0.
 int RawHeightOfName(const std::string& path);
 
-// The base font of an export (base_font.cpp), whole: a PSF, gzip-compressed too, a BDF, or a raw
-// font of 256 glyphs of 16 rows (by a name ending in .f16, or by its 4,096 bytes). Failure when
-// it is none of them, broken, or of glyphs other than 8 x 16.
+// The base font of an export (base_font.cpp), whole: a PSF, a BDF or a PCF, gzip-compressed
+// too, or a raw font of 256 glyphs of 16 rows (by a name ending in .f16, or by its 4,096 bytes).
+// Failure when it is none of them, broken, or of glyphs other than 8 x 16.
 ConsoleFont ReadBaseFont(const std::string& path);
 
 // The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a

@@ -16,7 +16,6 @@ namespace {
 constexpr size_t kMinCodeDigits = 4;
 constexpr size_t kMaxCodeDigits = 6;
 constexpr size_t kNarrowDigits = 2 * kCellRows;  // 8 x 16
-constexpr long kLastCodePoint = 0x10FFFF;
 
 bool IsHexDigits(std::string_view text) {
   return !text.empty() &&
@@ -94,7 +93,7 @@ Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warni
       throw Failure(where + "not a line of Unifont hex: a code point of 4 to 6 hex digits and "
                             "':' should begin it");
     }
-    if (code > kLastCodePoint) {
+    if (code > kLastUnicode) {
       throw Failure(where + std::string(line.substr(0, line.find(':'))) +
                     " is beyond Unicode's last code point, 10FFFF");
     }

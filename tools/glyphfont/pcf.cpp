@@ -13,7 +13,6 @@
 #include <tuple>
 #include <utility>
 
-#include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
@@ -327,10 +326,7 @@ PcfReader::PcfReader(const std::vector<uint8_t>& bytes, const std::string& path)
 }
 
 void PcfReader::PlaceCell() {
-  if (ascent_ < 0 || descent_ < 0 || ascent_ + descent_ == 0 || ascent_ + descent_ > kCellRows) {
-    Fail("a font of " + std::to_string(ascent_) + " rows of ascent and " +
-         std::to_string(descent_) + " of descent does not fit the 16-row cell");
-  }
+  ExpectCellFits(ascent_, descent_, path_);
   cell_top_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;
 }
 
@@ -352,8 +348,8 @@ uint16_t PcfReader::GlyphOfCode(int row, int column, const std::string& name) co
     return kNoGlyph;
   }
   const uint64_t columns = static_cast<uint64_t>(last_column_ - first_column_ + 1);
-  const uint64_t index =
-      static_cast<uint64_t>(row - first_row_) * columns + static_cast<uint64_t>(column - first_column_);
+  const uint64_t index = static_cast<uint64_t>(row - first_row_) * columns +
+                         static_cast<uint64_t>(column - first_column_);
   const uint16_t glyph = static_cast<uint16_t>(encodings_->Unsigned(14 + 2 * index, 2));
   if (glyph != kNoGlyph && glyph >= glyphs_) {
     encodings_->Fail("gives " + name + " glyph " + std::to_string(glyph) + " of " +
@@ -422,17 +418,13 @@ Design PcfReader::Read(Warnings& warnings, LeftOut& left_out) {
 }
 
 ConsoleFont PcfReader::ReadWhole() {
-  // The encodings become the font's table: they must be Unicode's, as ISO 8859-1's are too.
-  const std::string charset = properties_.registry + "-" + properties_.encoding;
-  if (charset != "-" && Lower(charset) != "iso10646-1" && Lower(charset) != "iso8859-1") {
-    Fail("its characters are encoded in " + charset +
-         ", not in Unicode (ISO10646-1) or ISO8859-1, so they cannot make its Unicode table");
-  }
+  // The charset named as BDF names it.
+  ExpectUnicodeCharset(properties_.encoding.empty()
+                           ? properties_.registry
+                           : properties_.registry + "-" + properties_.encoding,
+                       path_);
   PlaceCell();
-  if (ascent_ + descent_ != kCellRows) {
-    Fail("its glyphs are " + std::to_string(ascent_ + descent_) +
-         " rows high; a base font's must be 16, as the font file's are");
-  }
+  ExpectBaseFontRows(ascent_ + descent_, path_);
   if (glyphs_ > kMaxFontGlyphs) {
     Fail("more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
   }

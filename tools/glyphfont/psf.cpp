@@ -329,10 +329,7 @@ Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const
 
 ConsoleFont ReadWholePsf(const std::vector<uint8_t>& bytes, const std::string& path) {
   PsfLayout layout = LayoutOf(bytes, path);
-  if (layout.height != kCellRows) {
-    throw Failure(path + ": its glyphs are " + std::to_string(layout.height) +
-                  " rows high; a base font's must be 16, as the font file's are");
-  }
+  ExpectBaseFontRows(static_cast<int64_t>(layout.height), path);
   ConsoleFont font;
   font.table = ReadTable(bytes, layout, path);
   font.glyphs.resize(layout.count);

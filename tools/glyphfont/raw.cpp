@@ -48,10 +48,7 @@ Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& cro
 
 ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
   const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
-  if (rows != kCellRows) {
-    throw Failure(path + ": its glyphs are " + std::to_string(rows) +
-                  " rows high; a base font's must be 16, as the font file's are");
-  }
+  ExpectBaseFontRows(static_cast<int64_t>(rows), path);
   if (bytes.size() != size_t{kConsoleCodes} * kCellRows) {
     throw Failure(path + " is " + std::to_string(bytes.size()) +
                   " bytes long; a raw font of 256 glyphs of 16 rows is 4096");
