@@ -41,8 +41,8 @@ void ShownFrame::Take(const ScreenView& view, bool blink_on_now) {
 
 bool ShownFrame::Blinks() const {
   if (CursorShows()) return true;
-  for (int at = 1; at < kScreenBytes; at += 2) {
-    if (text[at] & 0x80) return true;
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (RowHasBlinkingCell(*this, row)) return true;
   }
   return false;
 }

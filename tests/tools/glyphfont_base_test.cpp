@@ -83,8 +83,8 @@ TEST_F(GlyphfontBase, OurFullBdfAsTheBaseGivesItsGlyphsBack) {
   for (const char* order : {"-m", "-l"}) {
     for (const char* bits : {"-M", "-L"}) {
       SCOPED_TRACE(std::string(order) + " " + bits);
-      ASSERT_EQ(RunConsumer(dir_, "bdftopcf", {order, bits, "-o", "full.pcf", "full.bdf"}).exit_code,
-                0);
+      const std::vector<std::string> options = {order, bits, "-o", "full.pcf", "full.bdf"};
+      ASSERT_EQ(RunConsumer(dir_, "bdftopcf", options).exit_code, 0);
       ProcessResult from_pcf = Run({"export", "design.scr", "pcf.psf", "--base", "full.pcf"});
       ASSERT_EQ(from_pcf.exit_code, 0) << from_pcf.err;
       EXPECT_EQ(from_pcf.err, "");
