@@ -12,14 +12,6 @@
 
 #include "tests/install/installed_tree.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GLYPHCRAFT_SANITIZED_BUILD 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GLYPHCRAFT_SANITIZED_BUILD 1
-#endif
-#endif
-
 namespace {
 
 using install_test::RunSystemProgram;
@@ -118,11 +110,11 @@ std::string Complaints(const std::string& report) {
 }
 
 TEST(DebianPackage, IsCleanForLintianHoldsTheInstallAndItsProgramsRun) {
-#if GLYPHCRAFT_SANITIZED_BUILD
-  // The package is a release build of its own whatever this build's flags, so here it would
-  // only be built and checked a second time.
-  GTEST_SKIP() << "the package is built and checked in the ordinary build";
-#endif
+  if (test_support::kSanitizedBuild) {
+    // The package is a release build of its own whatever this build's flags, so here it would
+    // only be built and checked a second time.
+    GTEST_SKIP() << "the package is built and checked in the ordinary build";
+  }
   TempDir dir;
   for (const char* tool : {"dpkg-deb", "dpkg-shlibdeps", "lintian", "appstreamcli"}) {
     ASSERT_NE(RunSystemProgram(dir, {tool, "--version"}).exit_code, 127)

@@ -111,16 +111,17 @@ TEST(Mouse, AButtonHeldOnFlipMirrorsAgainOnEveryPass) {
   run.Start("key Space\nwait 200\nmouse 36 21\ndown left\nwait 1000\nup left\nwait 500\n");
   int flips = (run.LowBeeps() - 1) / 2;
   EXPECT_EQ((run.LowBeeps() - 1) % 2, 0);
-  EXPECT_GE(flips, 4);
-  EXPECT_LE(flips, 6);
+  // In virtual time the count is exact: a pass is two 30 ms tones and the 160 ms flash, and five
+  // of them begin in the 1000 ms held.
+  EXPECT_EQ(flips, 5);
 }
 
 TEST(Mouse, AButtonHeldOnTheTablePicksAgainOnEveryPass) {
   GlyphcraftRun run;
   run.Start("wait 200\nmouse 40 2\ndown left\nwait 1000\nup left\nwait 500\n");
   // Each pick beeps once and waits 100 ms.
-  EXPECT_GE(run.LowBeeps() - 1, 6);
-  EXPECT_LE(run.LowBeeps() - 1, 9);
+  // In virtual time the count is exact: eight picks of 30 ms and 100 ms begin in the 1000 ms held.
+  EXPECT_EQ(run.LowBeeps() - 1, 8);
 }
 
 }  // namespace

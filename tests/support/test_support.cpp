@@ -101,6 +101,7 @@ ProcessResult RunProcess(const Run& run) {
   close(err_pipe[1]);
 
   ProcessResult result;
+  bool killed = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeout_s);
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
@@ -110,6 +111,7 @@ ProcessResult RunProcess(const Run& run) {
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       kill(pid, SIGKILL);
+      killed = true;
       break;
     }
     if (poll(fds, 2, static_cast<int>(left.count())) < 0) break;
@@ -132,6 +134,11 @@ ProcessResult RunProcess(const Run& run) {
   int status = 0;
   waitpid(pid, &status, 0);
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Said where every failure message shows it, so that a killed run is never taken for a crash.
+  if (killed) {
+    result.err += "\n[" + program + " was still running after " + std::to_string(run.timeout_s) +
+                  " s and was killed]\n";
+  }
   return result;
 }
 

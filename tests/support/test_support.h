@@ -33,6 +33,10 @@ bool FileExists(const std::string& path);
 // build/NAME
 std::string ProgramPath(const std::string& name);
 
+// Whether this build runs under the sanitizers. Work that every build would only do again, as a
+// sweep over every font of the system, is shared: the sanitizers see a sample of it.
+constexpr bool kSanitizedBuild = GLYPHCRAFT_SANITIZED_BUILD != 0;
+
 struct ProcessResult {
   int exit_code = -1;  // 128 + signal number when a signal ended it
   std::string out;

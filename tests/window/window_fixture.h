@@ -26,6 +26,7 @@ class WindowTest : public ::testing::Test {
   }
 
   const std::string& display() const { return server_->display(); }
+  XServer& server() { return *server_; }
   XClient& x() { return *client_; }
   std::string adapter() const { return dir_.File("adapter"); }
   std::string output() const { return dir_.File("output"); }

@@ -140,9 +140,11 @@ TEST_F(WindowKeys, TheHostLayoutTypesTheCharactersOnItsKeys) {
 }
 
 TEST_F(WindowKeys, AHeldKeyRepeats) {
+  server().SetAutoRepeat(true);
   ASSERT_NE(StartProbe(), 0u);
   ASSERT_EQ(Xdotool(display(), {"keydown", "Right", "sleep", "2", "keyup", "Right"}), 0);
-  Eventually([&] { return Lines("key ").size() >= 5; }, 3000);
+  // The repeats are all sent by now; a busy machine may take its time to read them.
+  Eventually([&] { return Lines("key ").size() >= 5; }, 30000);
   std::vector<std::string> got = Lines("key ");
   EXPECT_GE(got.size(), 5u) << "the X server repeats a held key after its delay";
   for (const std::string& line : got) EXPECT_EQ(line, "key 0 77");

@@ -130,6 +130,17 @@ XServer::XServer(int width, int height) {
   }
   close(pipe_fds[0]);
   if (!number.empty()) display_ = ":" + number;
+  SetAutoRepeat(false);
+}
+
+void XServer::SetAutoRepeat(bool on) {
+  if (display_.empty()) return;
+  XClient client(display_);
+  if (!client.connected()) return;
+  XKeyboardControl control{};
+  control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+  XChangeKeyboardControl(client.display(), KBAutoRepeatMode, &control);
+  XSync(client.display(), False);
 }
 
 XServer::~XServer() {

@@ -15,7 +15,9 @@ struct _XDisplay;
 
 namespace window_test {
 
-// An Xvfb server started on a display number it picks itself, stopped at the end.
+// An Xvfb server started on a display number it picks itself, stopped at the end. Its keyboard
+// does not repeat a held key: a key-up that xdotool sends late on a busy machine would otherwise
+// give the key twice.
 class XServer {
  public:
   XServer(int width = 1920, int height = 1200);
@@ -24,6 +26,8 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
   // Empty when Xvfb did not start.
   const std::string& display() const { return display_; }
+  // Whether the server repeats a held key, after its delay of 660 ms.
+  void SetAutoRepeat(bool on);
 
  private:
   pid_t pid_ = -1;
