@@ -116,6 +116,9 @@ void WindowFront::RunUntil(uint64_t deadline_ms, bool until_input) {
     const uint64_t timeout_ms = std::clamp<uint64_t>(wake_ms > now_ms ? wake_ms - now_ms : 0, 1, INT_MAX);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) Take(event);
+    // A pass that draws may take long on a busy machine: a timed wait that is over does not
+    // start one, so that it ends on time; the program's next poll draws.
+    if (!until_input && NowMs() >= deadline_ms) break;
     Poll();
   }
 }
