@@ -42,9 +42,9 @@ struct Device {
   std::condition_variable changed;
   bool at_gate = false;
   bool may_open = false;
-  bool opens = true;          // whether the open gives a device at all
-  bool sdl_speaker = false;   // whether the device is SDL's speaker, which hears what it hears
-  std::string says;           // what the open writes to standard error once past the gate
+  bool opens = true;         // whether the open gives a device at all
+  bool sdl_speaker = false;  // whether SDL's speaker opens with it and sounds what it hears
+  std::string says;          // what the open writes to standard error once past the gate
   std::vector<Heard> heard;
 
   void Allow() {
