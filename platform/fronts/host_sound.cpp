@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <system_error>
 
@@ -60,10 +61,11 @@ SoundOpenedAside::~SoundOpenedAside() {
     shared_->sound.reset();
     return;
   }
-  // An open that hangs must not keep the program from ending; the messages of its end are
+  // An open that hangs must not keep the program from ending. What the audio libraries write
+  // while it goes on stays quiet until it is done, but for an end by an error: its message is
   // written where standard error really goes.
   shared_->left_behind = true;
-  shared_->quiet.EndForGood();
+  if (std::uncaught_exceptions() > 0) shared_->quiet.EndForGood();
   lock.unlock();
   opening_.detach();
 }

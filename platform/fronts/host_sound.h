@@ -58,7 +58,8 @@ class SoundOpenedAside : public HostSound {
   // Opens the device, keeping standard error quiet while it looks; empty when none opens.
   using Opener = std::function<std::unique_ptr<HostSound>(QuietStandardError&)>;
   static constexpr int64_t kReplayMs = 250;
-  // How long the end waits for an open under way; a device that takes longer is left behind.
+  // How long the end waits for an open under way; a device that takes longer is left behind, and
+  // standard error stays quiet until its open is done.
   static constexpr int64_t kEndWaitMs = 500;
 
   explicit SoundOpenedAside(Opener open) : open_(std::move(open)) {}

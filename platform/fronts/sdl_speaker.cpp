@@ -14,9 +14,10 @@ constexpr int kBufferSamples = 480;
 constexpr int16_t kAmplitude = 3000;
 // A tone switched off at once still moves the cone out for this long: the speaker's click.
 constexpr int64_t kClickSamples = kSampleRate / 1000;
-// At the end, how long the stream may take to reach the program's last call, and how long the
-// device is given to play its last buffers.
-constexpr int kDrainMs = 200;
+// At the end, how long the stream may take to reach the program's last call (a device that opened
+// late plays up to kReplayMs behind the calls), and how long the device is given to play its last
+// buffers.
+constexpr int kDrainMs = SoundOpenedAside::kReplayMs + 200;
 constexpr int kDeviceLatencyMs = 30;
 // The device rests this long after the last tone ended.
 constexpr uint32_t kRestAfterMs = 250;
@@ -25,8 +26,10 @@ constexpr uint32_t kRestAfterMs = 250;
 
 // The program's calls reach the audio thread as timed events. The thread places each one in
 // the stream as far after the one before as it came, so a tone lasts what the program said to
-// the sample, whatever buffer it falls in. SDL holds the device's lock while the thread fills a
-// buffer; the program's side takes the same lock.
+// the sample, whatever buffer it falls in. A stream far behind the calls (a device that opened
+// late, an audio thread held up) catches up in a silence, never by cutting a tone short. SDL
+// holds the device's lock while the thread fills a buffer; the program's side takes the same
+// lock.
 struct SdlSpeaker::Wave {
   struct Event {
     uint32_t hz = 0;  // 0: off
@@ -76,8 +79,9 @@ void FillBuffer(void* user, Uint8* stream, int bytes) {
       const int64_t kept =
           wave.anchor_sample + (event.at_us - wave.anchor_us) * kSampleRate / 1000000;
       const bool out_of_silence = event.hz != 0 && wave.sounding_hz == 0;
+      const bool far_behind = kept > start + 8 * count;
       int64_t at = kept;
-      if (!wave.anchored || at > start + 8 * count) {
+      if (!wave.anchored || (far_behind && wave.sounding_hz == 0)) {
         at = start + count;
       } else if (out_of_silence) {
         at = std::max(at, start + count);
@@ -105,15 +109,17 @@ void FillBuffer(void* user, Uint8* stream, int bytes) {
   wave.samples_done += count;
 }
 
-Uint32 Rest(Uint32 /*interval*/, void* user) {
+// Again after `interval` while the stream has yet to reach the last tone's end.
+Uint32 Rest(Uint32 interval, void* user) {
   SdlSpeaker::Wave& wave = *static_cast<SdlSpeaker::Wave*>(user);
   SDL_LockAudioDevice(wave.device);
-  if (wave.hz == 0 && wave.events.empty()) {
+  const bool silent = wave.hz == 0, played_out = wave.events.empty();
+  if (silent && played_out) {
     SDL_PauseAudioDevice(wave.device, 1);
     wave.anchored = false;
   }
   SDL_UnlockAudioDevice(wave.device);
-  return 0;
+  return silent && !played_out ? interval : 0;
 }
 
 }  // namespace

@@ -1,43 +1,19 @@
 // The speaker through SDL audio, written by SDL's disk audio driver to a file of samples: the
-// tone is a square wave of its frequency for as long as the program says, a click is a short
-// pulse, GLYPHCRAFT_SOUND=off opens no device, a command-line program sounds too, and so does
-// what comes before the device is open.
-#include <cmath>
-#include <cstdint>
-#include <cstring>
+// tone is a square wave of its frequency for at least as long as the program held it (in real
+// time a busy machine may hold it longer; the lengths the program asked for are checked in the
+// speaker's trace, in virtual time), a click is a pulse, GLYPHCRAFT_SOUND=off opens no device, a
+// command-line program sounds too, and so does what comes before the device is open.
+#include <sstream>
+#include <string>
 
+#include "tests/window/disk_audio.h"
 #include "tests/window/window_fixture.h"
 
 namespace window_test {
 namespace {
 
-struct Sounding {
-  double hz = 0;
-  double ms = 0;
-};
-
-// The stretches of non-silent 16-bit samples at 48 kHz in the disk driver's file, each with the
-// frequency of its square wave (two level changes a period).
-std::vector<Sounding> Soundings(const std::string& path) {
-  std::string data = ReadText(path);
-  std::vector<int16_t> samples(data.size() / 2);
-  std::memcpy(samples.data(), data.data(), samples.size() * 2);
-  std::vector<Sounding> found;
-  size_t at = 0;
-  while (at < samples.size()) {
-    while (at < samples.size() && samples[at] == 0) ++at;
-    size_t start = at, changes = 0;
-    while (at < samples.size() && samples[at] != 0) {
-      if (at > start && (samples[at] > 0) != (samples[at - 1] > 0)) ++changes;
-      ++at;
-    }
-    if (at > start) {
-      double seconds = static_cast<double>(at - start) / 48000;
-      found.push_back({changes / 2.0 / seconds, seconds * 1000});
-    }
-  }
-  return found;
-}
+// A click is the speaker's shortest sound: the cone moves out for a millisecond at least.
+constexpr int64_t kClickSamples = 48;
 
 class WindowSound : public WindowTest {
  protected:
@@ -56,19 +32,28 @@ class WindowSound : public WindowTest {
 };
 
 TEST_F(WindowSound, TonesPlayTheirFrequencyForTheirTimeAndAClickIsAPulse) {
+  test_support::Run virtual_time;
+  virtual_time.program = WINDOW_PROBE;
+  virtual_time.args = {"tone"};
+  virtual_time.adapter = dir().File("script-adapter");
+  virtual_time.trace = dir().File("trace");
+  ASSERT_EQ(test_support::RunProcess(virtual_time).exit_code, 0);
+  std::istringstream trace(ReadText(virtual_time.trace));
+  std::string tones;
+  for (std::string line; std::getline(trace, line);) {
+    if (line.rfind("tone ", 0) == 0) tones += line + "\n";
+  }
+  EXPECT_EQ(tones, "tone 800 300\ntone 30 0\ntone 1300 30\n") << "the lengths, in virtual time";
+
   Start(WINDOW_PROBE, {"tone"}, DiskAudio());
   ASSERT_EQ(process().WaitForExit(10000), 0) << ReadText(output());
   std::vector<Sounding> soundings = Soundings(dir().File("sound.raw"));
   ASSERT_EQ(soundings.size(), 3u);
-  // A tone is never shorter than the program said; a busy machine may make its delay longer.
   EXPECT_NEAR(soundings[0].hz, 800, 20);
-  EXPECT_GE(soundings[0].ms, 297);
-  EXPECT_LE(soundings[0].ms, 340);
-  EXPECT_GT(soundings[1].ms, 0);
-  EXPECT_LT(soundings[1].ms, 5) << "the click";
+  EXPECT_GE(soundings[0].ms(), 297);
+  EXPECT_GE(soundings[1].samples, kClickSamples) << "the click";
   EXPECT_NEAR(soundings[2].hz, 1300, 40);
-  EXPECT_GE(soundings[2].ms, 29) << "a signal lasts its 30 ms, whatever the buffers";
-  EXPECT_LE(soundings[2].ms, 45);
+  EXPECT_GE(soundings[2].ms(), 29) << "a signal lasts its 30 ms, whatever the buffers";
 }
 
 TEST_F(WindowSound, SoundOffOpensNoDevice) {
@@ -87,8 +72,7 @@ TEST_F(WindowSound, RamglyphSoundsWithoutAWindow) {
   std::vector<Sounding> soundings = RamglyphOnAMissingFont();
   ASSERT_FALSE(soundings.empty());
   EXPECT_NEAR(soundings.back().hz, 1200, 30);
-  EXPECT_GE(soundings.back().ms, 597) << "all of it, though the process ends right after";
-  EXPECT_LE(soundings.back().ms, 650);
+  EXPECT_GE(soundings.back().ms(), 597) << "all of it, though the process ends right after";
 }
 
 TEST_F(WindowSound, TheStartClickSoundsThoughItComesBeforeTheDeviceIsOpen) {
@@ -98,8 +82,7 @@ TEST_F(WindowSound, TheStartClickSoundsThoughItComesBeforeTheDeviceIsOpen) {
   // Its first call opens the device; the click is over long before the device is open.
   std::vector<Sounding> soundings = RamglyphOnAMissingFont();
   ASSERT_EQ(soundings.size(), 2u);
-  EXPECT_GT(soundings[0].ms, 0);
-  EXPECT_LT(soundings[0].ms, 5) << "the click";
+  EXPECT_GE(soundings[0].samples, kClickSamples) << "the click";
   EXPECT_NEAR(soundings[1].hz, 1200, 30);
 }
 
