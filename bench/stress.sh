@@ -48,7 +48,7 @@ stress() {
   fi
   printf '%-28s %s (%d s)\n' "$name" \
     "$(grep -E 'tests passed|tests failed' "$log/$name.log" | tr '\n' ' ')" $((SECONDS - started))
-  grep -E '^\s+[0-9]+ - ' "$log/$name.log" || true
+  grep -E '^\s+[0-9]+ - ' "$log/$name.log" | grep -v '(Skipped)' || true
   [ "$code" -eq 0 ] || failed=1
 }
 
