@@ -11,13 +11,8 @@ namespace {
 using editor_test::ButtonPressed;
 using editor_test::FontFile;
 using editor_test::GlyphcraftRun;
+using editor_test::Keys;
 using editor_test::RowsWith;
-
-std::string Keys(const std::string& name, int times) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += "key " + name + "\n";
-  return script;
-}
 
 TEST(EditHistory, EachKindOfStepIsUndoneAndRedoneWhole) {
   struct Case {

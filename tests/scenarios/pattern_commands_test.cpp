@@ -12,17 +12,12 @@ namespace {
 
 using editor_test::ButtonPressed;
 using editor_test::GlyphcraftRun;
+using editor_test::Keys;
 using editor_test::Look;
 using editor_test::PixelLook;
 using editor_test::RowsWith;
 
 using Pixels = std::vector<std::pair<int, int>>;
-
-RowBytes Rows(const Pixels& pixels) {
-  RowBytes rows{};
-  for (auto [column, row] : pixels) rows[row - 1] |= static_cast<uint8_t>(0x80 >> (column - 1));
-  return rows;
-}
 
 RowBytes Inverted(RowBytes rows) {
   for (uint8_t& row : rows) row = static_cast<uint8_t>(~row);
@@ -35,12 +30,6 @@ Pixels EveryPixel() {
     for (int row = 1; row <= 16; ++row) pixels.push_back({column, row});
   }
   return pixels;
-}
-
-std::string Keys(const std::string& name, int times) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += "key " + name + "\n";
-  return script;
 }
 
 // One command `times` times, then the preview's pattern written to NAME.bin.
@@ -68,9 +57,7 @@ TEST(PatternCommands, EachGivesItsPatternAndAWholeTurnOrATwiceGivesItBack) {
   };
   for (const Case& c : cases) {
     GlyphcraftRun run;
-    std::string font(94 * 128, '\0');
-    for (auto [column, row] : c.pattern) font[128 * ('A' - 33) + 16 * (column - 1) + row - 1] = 1;
-    test_support::WriteFile(run.dir().File("SHAPES.SCR"), font);
+    test_support::WriteFile(run.dir().File("SHAPES.SCR"), editor_test::FontFile({{'A', c.pattern}}));
     run.Start("wait 300\nkey F3\nkey Enter\nwait 1000\nfont start.bin\n" +
               Then("A-Up", 1, "up") + Then("A-Up", 15, "up_turn") +
               Then("A-Down", 1, "down") + "dump down.txt\n" + Then("A-Down", 15, "down_turn") +
@@ -79,14 +66,14 @@ TEST(PatternCommands, EachGivesItsPatternAndAWholeTurnOrATwiceGivesItBack) {
               Then("i", 1, "inverted") + Then("i", 1, "inverted_twice") +
               Then("v", 1, "upside_down") + Then("v", 1, "upside_down_twice"));
     ASSERT_EQ(run.exit_code(), 124) << c.name << ": " << run.err();
-    const RowBytes start = Rows(c.pattern);
+    const RowBytes start = RowsWith(c.pattern);
     EXPECT_EQ(run.Shape("start.bin", 255), start) << c.name;
-    EXPECT_EQ(run.Shape("up.bin", 255), Rows(c.up)) << c.name;
-    EXPECT_EQ(run.Shape("down.bin", 255), Rows(c.down)) << c.name;
-    EXPECT_EQ(run.Shape("left.bin", 255), Rows(c.left)) << c.name;
-    EXPECT_EQ(run.Shape("right.bin", 255), Rows(c.right)) << c.name;
+    EXPECT_EQ(run.Shape("up.bin", 255), RowsWith(c.up)) << c.name;
+    EXPECT_EQ(run.Shape("down.bin", 255), RowsWith(c.down)) << c.name;
+    EXPECT_EQ(run.Shape("left.bin", 255), RowsWith(c.left)) << c.name;
+    EXPECT_EQ(run.Shape("right.bin", 255), RowsWith(c.right)) << c.name;
     EXPECT_EQ(run.Shape("inverted.bin", 255), Inverted(start)) << c.name;
-    EXPECT_EQ(run.Shape("upside_down.bin", 255), Rows(c.upside_down)) << c.name;
+    EXPECT_EQ(run.Shape("upside_down.bin", 255), RowsWith(c.upside_down)) << c.name;
     for (const char* turn : {"up_turn", "down_turn", "left_turn", "right_turn", "inverted_twice",
                              "upside_down_twice"}) {
       EXPECT_EQ(run.Shape(std::string(turn) + ".bin", 255), start) << c.name << " " << turn;
