@@ -81,6 +81,17 @@ TEST(EditHistory, NothingToUndoOrRedoIsTheLowToneAloneAndANewChangeDropsTheRedo)
   EXPECT_EQ(run.LowBeeps(), 1 + 1 + 1 + 2 + 1);
 }
 
+TEST(EditHistory, KeysWithoutACommandApplyAndResetAreNoSteps) {
+  GlyphcraftRun run;
+  run.Start("wait 300\nkey Space\nkey F1\nkey F4\nkey F7\nkey F8\nkey F9\nkey Ins\nkey Del\n"
+            "key Enter\nkey Esc\nkey F6\nwait 600\nkey s\nwait 600\nkey C-z\nwait 300\n"
+            "font undone.bin\nkey C-z\nwait 300\nfont nothing.bin\n");
+  EXPECT_EQ(run.Shape("undone.bin", 255), RowBytes{});
+  EXPECT_EQ(run.Shape("nothing.bin", 255), RowBytes{});
+  // The start, Apply, Reset's screen drawn anew, the undo, and the last Ctrl+Z alone.
+  EXPECT_EQ(run.LowBeeps(), 1 + 1 + 1 + 2 + 1);
+}
+
 TEST(EditHistory, EachCharacterKeepsItsOwnHistory) {
   GlyphcraftRun run;
   // A gets (4, 8), B (5, 8) and (5, 9); the mouse picks A again in the table.
