@@ -57,7 +57,8 @@ TEST(PatternCommands, EachGivesItsPatternAndAWholeTurnOrATwiceGivesItBack) {
   };
   for (const Case& c : cases) {
     GlyphcraftRun run;
-    test_support::WriteFile(run.dir().File("SHAPES.SCR"), editor_test::FontFile({{'A', c.pattern}}));
+    test_support::WriteFile(run.dir().File("SHAPES.SCR"),
+                            editor_test::FontFile({{'A', c.pattern}}));
     run.Start("wait 300\nkey F3\nkey Enter\nwait 1000\nfont start.bin\n" +
               Then("A-Up", 1, "up") + Then("A-Up", 15, "up_turn") +
               Then("A-Down", 1, "down") + "dump down.txt\n" + Then("A-Down", 15, "down_turn") +
