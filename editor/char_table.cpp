@@ -1,6 +1,7 @@
 #include "editor/char_table.h"
 
 #include "editor/edit_grid.h"
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "platform/pc.h"
 #include "uikit/buttons.h"
@@ -27,6 +28,7 @@ void MarkSelection() { WriteSelection(4, 3); }
 void UnmarkSelection() { WriteSelection(0, 7); }
 
 void SelectCharacter() {
+  CloseStep();
   *FontTable[CurrentIndex] = EditGrid;
   CurrentCode = CodeAtTablePosition();
   CurrentIndex = CurrentCode - 32;

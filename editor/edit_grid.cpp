@@ -1,5 +1,6 @@
 #include "editor/edit_grid.h"
 
+#include "editor/edit_history.h"
 #include "editor/main_screen.h"
 #include "fontcore/glyph.h"
 #include "platform/pc.h"
@@ -18,10 +19,21 @@ bool IsSet(uint8_t column, uint8_t row) { return GridCell(EditGrid, column, row)
 void Toggle(uint8_t& cell) { cell = cell == 0 ? 1 : 0; }
 void Toggle(bool& flag) { flag = !flag; }
 
+// The commands that remake the whole pattern at once: like Flip without a button to flash.
+void ReshapeGlyph(const GlyphGrid& shape) {
+  SND_LO();
+  BeginStep();
+  EditGrid = shape;
+  CloseStep();
+  RedrawGrid();
+}
+
 // Draw and Erase: the mode toggles and the other goes off; a mode's button stays drawn pressed
 // while it is on.
 void ToggleMode(bool& mode, uint8_t button, bool& other_mode, uint8_t other_button,
                 CommandForm form) {
+  // A run ends here; the next starts with the mode effect of the key that turned a mode on.
+  CloseStep();
   Toggle(mode);
   other_mode = false;
   TLC_PRT(other_button);
@@ -94,19 +106,23 @@ void RefreshStatus() {
 void ClearGlyph() {
   SND_LO();
   FlashButton(kClearButton);
+  BeginStep();
   EditGrid.fill(0);
+  CloseStep();
   DrawGridBackground();
 }
 
 void FlipGlyph() {
   SND_LO();
   FlashButton(kFlipButton);
+  BeginStep();
   FlipGrid = EditGrid;
   for (int column = 1; column <= kGlyphColumns; ++column) {
     for (int row = 1; row <= kGlyphRows; ++row) {
       GridCell(EditGrid, column, row) = GridCell(FlipGrid, kGlyphColumns + 1 - column, row);
     }
   }
+  CloseStep();
   RedrawGrid();
 }
 
@@ -119,13 +135,17 @@ void CopyGlyph() {
 void PasteGlyph() {
   SND_LO();
   FlashButton(kPasteButton);
+  BeginStep();
   EditGrid = ClipGrid;
+  CloseStep();
   RedrawGrid();
 }
 
 void TogglePixel(CommandForm form) {
   TLC_PSH(kSpaceButton);
+  BeginStep();
   Toggle(GridCell(EditGrid, GridCol, GridRow));
+  CloseStep();
   DrawMode = false;
   EraseMode = false;
   if (form == CommandForm::kMouse) pc::Delay(kMouseCommandMs);
@@ -142,7 +162,44 @@ void ToggleEraseMode(CommandForm form) {
   ToggleMode(EraseMode, kEraseButton, DrawMode, kDrawButton, form);
 }
 
-void ApplyModeEffect() {
+void RollGlyph(int columns, int rows) {
+  GlyphGrid rolled;
+  for (int column = 1; column <= kGlyphColumns; ++column) {
+    for (int row = 1; row <= kGlyphRows; ++row) {
+      const int from_column = (column - 1 - columns + kGlyphColumns) % kGlyphColumns + 1;
+      const int from_row = (row - 1 - rows + kGlyphRows) % kGlyphRows + 1;
+      GridCell(rolled, column, row) = GridCell(EditGrid, from_column, from_row);
+    }
+  }
+  ReshapeGlyph(rolled);
+}
+
+void InvertGlyph() {
+  GlyphGrid inverted;
+  for (int cell = 0; cell < kGlyphBytes; ++cell) inverted[cell] = EditGrid[cell] == 0 ? 1 : 0;
+  ReshapeGlyph(inverted);
+}
+
+void MirrorGlyphUpsideDown() {
+  GlyphGrid mirrored;
+  for (int column = 1; column <= kGlyphColumns; ++column) {
+    for (int row = 1; row <= kGlyphRows; ++row) {
+      GridCell(mirrored, column, row) = GridCell(EditGrid, column, kGlyphRows + 1 - row);
+    }
+  }
+  ReshapeGlyph(mirrored);
+}
+
+void FetchBuiltinGlyph() {
+  const uint8_t* font = pc::RomFont8x16();
+  RowBytes rows;
+  for (int row = 0; row < kGlyphRows; ++row) rows[row] = font[kGlyphRows * CurrentCode + row];
+  ReshapeGlyph(UnpackGlyph(rows));
+}
+
+void ApplyModeEffect(bool opens_step) {
+  if (!DrawMode && !EraseMode) return;
+  if (opens_step) OpenStep();
   if (DrawMode) GridCell(EditGrid, GridCol, GridRow) = 1;
   if (EraseMode) GridCell(EditGrid, GridCol, GridRow) = 0;
 }

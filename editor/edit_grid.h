@@ -21,10 +21,20 @@ void FlipGlyph();
 void CopyGlyph();
 void PasteGlyph();
 
+// Additions without a button, each with the low tone and the grid redrawn: the pattern rolled
+// by whole dots, what leaves one edge coming in at the other (positive is right and down); every
+// dot turned over; the rows in reverse order; the built-in font's pattern of CurrentCode.
+void RollGlyph(int columns, int rows);
+void InvertGlyph();
+void MirrorGlyphUpsideDown();
+void FetchBuiltinGlyph();
+
 // Buttons 3, 4 and 5; the mouse form waits 300 ms.
 void TogglePixel(CommandForm form);
 void ToggleDrawMode(CommandForm form);
 void ToggleEraseMode(CommandForm form);
 
-// Free drawing or erasing at the grid cursor, after every key.
-void ApplyModeEffect();
+// Free drawing or erasing at the grid cursor, after every key: part of the run's step, opened
+// here when `opens_step`. The dot set after an undo or redo opens none: it goes with the pattern
+// the history gave back, so that a redo stays possible and the next undo goes further back.
+void ApplyModeEffect(bool opens_step);

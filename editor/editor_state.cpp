@@ -30,6 +30,13 @@ uint8_t StartRow = 1;
 uint8_t FoundCount = 0;
 std::array<std::string, LIST_MAX + 1> FoundNames;
 std::array<std::string, LIST_MAX + 1> ListLines;
+std::array<GlyphHistory, FONT_COUNT + 1> GlyphHistories{};
+bool StepOpen = false;
+RowBytes StepBefore{};
+bool StrokeOpen = false;
+uint8_t StrokeCol = 0;
+uint8_t StrokeRow = 0;
+uint8_t StrokeButton = 0;
 
 void InitEditor() {
   // Ctrl-Break never stops a program on this machine: it arrives as the key 0/0, like Ctrl-C
@@ -65,4 +72,14 @@ void InitEditor() {
   FoundCount = 0;
   FoundNames.fill({});
   ListLines.fill({});
+  for (GlyphHistory& history : GlyphHistories) {
+    history.first = 0;
+    history.undo_count = 0;
+    history.redo_count = 0;
+  }
+  StepOpen = false;
+  StrokeOpen = false;
+  StrokeCol = 0;
+  StrokeRow = 0;
+  StrokeButton = 0;
 }

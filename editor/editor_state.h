@@ -33,6 +33,34 @@ extern std::string FontName;
 extern std::string WorkText;
 extern uint8_t StartRow;
 
+// Each character's own undo and redo, kept since the start. A step is one change of the
+// pattern: a toggle, a Draw or Erase run, a mouse stroke, a command on the whole pattern, a load.
+inline constexpr int kHistoryDepth = 1024;
+// A ring of patterns in row bytes: from ring[first] on, undo_count patterns as they were before
+// each step, the oldest first, then redo_count as they were before each undo, the next redo
+// first. The two counts never add up to more than the ring holds, since a new step drops the
+// redo and an undo turns one entry into the other.
+struct GlyphHistory {
+  std::array<RowBytes, kHistoryDepth> ring;
+  uint16_t first;
+  uint16_t undo_count;
+  uint16_t redo_count;
+};
+// Slots 1 to FONT_COUNT, as FontTable's.
+extern std::array<GlyphHistory, FONT_COUNT + 1> GlyphHistories;
+// A step under way on the current character (a run or a stroke goes on over many keys or passes)
+// and its pattern before it began.
+extern bool StepOpen;
+extern RowBytes StepBefore;
+
+// The held mouse button's stroke: one step from button down to button up. The dot it painted on
+// the last pass (column 0 when that pass painted none) and with which button, so that the next
+// dot joins it by a straight line.
+extern bool StrokeOpen;
+extern uint8_t StrokeCol;
+extern uint8_t StrokeRow;
+extern uint8_t StrokeButton;
+
 // The load dialog's last search.
 inline constexpr uint8_t LIST_MAX = 18;
 // Entries 1 to FoundCount; later entries keep stale contents.

@@ -2,6 +2,7 @@
 
 #include "editor/char_table.h"
 #include "editor/edit_grid.h"
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/font_upload.h"
 #include "editor/load_dialog.h"
@@ -12,6 +13,9 @@
 #include "uikit/mouse.h"
 
 namespace {
+
+constexpr uint8_t kUndoKey = 26;  // Ctrl+Z
+constexpr uint8_t kRedoKey = 25;  // Ctrl+Y
 
 // Second codes 50 to 56 (Alt+M, Alt+comma …) have no command but select the current character
 // again, like "5"; the cursor keys and every other second code move the grid cursor by the
@@ -37,6 +41,18 @@ void HandleExtendedKey() {
       break;
     case 68:  // F10
       ConfirmQuit();
+      break;
+    case 152:  // Alt+Up
+      RollGlyph(0, -1);
+      break;
+    case 160:  // Alt+Down
+      RollGlyph(0, 1);
+      break;
+    case 155:  // Alt+Left
+      RollGlyph(-1, 0);
+      break;
+    case 157:  // Alt+Right
+      RollGlyph(1, 0);
       break;
     default:
       break;
@@ -81,6 +97,12 @@ void HandleKey() {
       UnmarkSelection();
       TableCol += 6;
       break;
+    case kRedoKey:
+      RedoGlyph();
+      break;
+    case kUndoKey:
+      UndoGlyph();
+      break;
     case ' ':
       TogglePixel(CommandForm::kKeyboard);
       break;
@@ -100,6 +122,9 @@ void HandleKey() {
       UnmarkSelection();
       --TableRow;
       break;
+    case 'B':
+      FetchBuiltinGlyph();
+      break;
     case 'C':
       CopyGlyph();
       break;
@@ -112,6 +137,9 @@ void HandleKey() {
     case 'F':
       FlipGlyph();
       break;
+    case 'I':
+      InvertGlyph();
+      break;
     case 'P':
       PasteGlyph();
       break;
@@ -120,6 +148,9 @@ void HandleKey() {
       break;
     case 'S':
       ResetFont();
+      break;
+    case 'V':
+      MirrorGlyphUpsideDown();
       break;
     case 0:
       HandleExtendedKey();
@@ -163,9 +194,10 @@ void PollKeyboard() {
   PrevGridCol = GridCol;
   PrevGridRow = GridRow;
   LastKey = ReadUpperKey();
+  const bool moves_history = LastKey == kUndoKey || LastKey == kRedoKey;
   HandleKey();
   WrapGridCursor();
-  ApplyModeEffect();
+  ApplyModeEffect(!moves_history);
   if (SelectsCharacter(LastKey)) KeyboardSelectionStep();
   RefreshStatus();
   uint16_t column = MOU_COL();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "editor/edit_grid.h"
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/file_error.h"
 #include "editor/keyboard_commands.h"
@@ -54,6 +55,7 @@ void ReadFont(const std::string& file_name) {
   }
   FontName = file_name.substr(0, file_name.size() - 4);
   ShowFontName();
+  RecordFontLoad(records);
   for (int slot = 1; slot <= FONT_COUNT; ++slot) *FontTable[slot] = records[slot - 1];
   EditGrid = *FontTable[CurrentIndex];
   RedrawGrid();

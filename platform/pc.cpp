@@ -67,6 +67,7 @@ void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint1
                     const uint8_t* rows) {
   machine().bios().LoadUserShapes(bytes_per_char, block, count, first_code, rows);
 }
+const uint8_t* RomFont8x16() { return machine().bios().RomFont8x16(); }
 
 void MoveVideo(uint16_t from_offset, uint16_t to_offset, uint16_t count) {
   if (from_offset + count > kReachableVideoBytes || to_offset + count > kReachableVideoBytes) {

@@ -49,6 +49,9 @@ platform::CharAttr ReadCharAttr();
 void WriteCharAttr(uint8_t character, uint8_t attribute, uint16_t count);
 void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint16_t first_code,
                     const uint8_t* rows);
+// AX=1130h BH=06h: the ROM's 8x16 font, 256 characters of 16 row bytes (bit 7 the leftmost dot),
+// whatever the adapter holds now.
+const uint8_t* RomFont8x16();
 
 // Colour text video memory, segment B800h: a block copy between two offsets. The programs reach
 // its first 16 KB, the visible page and the screen slots; the adapter file holds all 32 KB.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/internal/adapter.h"
+#include "platform/internal/builtin_font.h"
 #include "platform/internal/trace.h"
 
 namespace platform {
@@ -65,6 +66,11 @@ void VideoBios::LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t c
     }
   }
   adapter_.Touch();
+}
+
+const uint8_t* VideoBios::RomFont8x16() {
+  trace_.Line("int10 1130 bh=06");
+  return kBuiltinFont.data();
 }
 
 }  // namespace platform

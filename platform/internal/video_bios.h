@@ -24,6 +24,9 @@ class VideoBios {
   // AX=1100h: `count` characters of `bytes_per_char` rows from `first_code` into `block`.
   void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint16_t first_code,
                       const uint8_t* rows);
+  // AX=1130h BH=06h: where the ROM's 8x16 font lies, 256 characters of 16 row bytes, as ES:BP
+  // points to it.
+  const uint8_t* RomFont8x16();
 
  private:
   Adapter& adapter_;

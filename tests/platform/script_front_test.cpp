@@ -31,6 +31,8 @@ TEST(KeyNames, GiveThePairsOfThePcBios) {
       {"A-1", 0, 120},    {"A-=", 0, 131},      {"C-Left", 0, 115}, {"C-Up", 0, 141},
       {"A-Del", 0, 163},  {"S-Up", 0, 72},      {"C-Enter", 10, 28}, {"C-Break", 0, 0},
       {"S-a", 65, 30},    {"C-[", 27, 26},      {"-", 45, 12},      {"C--", 31, 12},
+      {"C-z", 26, 44},    {"A-Up", 0, 152},     {"A-Down", 0, 160}, {"A-Left", 0, 155},
+      {"A-Right", 0, 157},
   };
   for (const Case& c : cases) {
     std::optional<platform::KeyPair> pair = platform::KeyPairForName(c.name);

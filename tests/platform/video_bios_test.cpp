@@ -28,6 +28,16 @@ TEST(VideoBios, LoadUserShapesChangesExactlyTheSixteenRowsOfOneCode) {
   }
 }
 
+TEST(VideoBios, TheRomFontIsTheBuiltInOneWhateverTheAdapterHolds) {
+  TestMachine m;
+  uint8_t ones[16];
+  std::memset(ones, 0xFF, sizeof ones);
+  pc::LoadUserShapes(16, 0, 1, 'A', ones);
+  const uint8_t* rom = pc::RomFont8x16();
+  EXPECT_EQ(std::memcmp(rom, platform::kBuiltinFont.data(), platform::kBuiltinFontBytes), 0);
+  EXPECT_NE(std::memcmp(rom + 16 * 'A', m.machine().adapter().glyph('A'), 16), 0);
+}
+
 TEST(VideoBios, ModeThreeReloadsTheFontClearsThePageAndKeepsTheSlots) {
   TestMachine m;
   platform::Adapter& adapter = m.machine().adapter();

@@ -184,10 +184,16 @@ bool ButtonPressed(const test_support::Dump& screen, int n) {
   return screen.Char(b.column + b.length, b.row - b.half_height) != Cp437(220);
 }
 
-RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels) {
+RowBytes RowsWith(const std::vector<std::pair<int, int>>& pixels) {
   RowBytes rows{};
   for (auto [column, row] : pixels) rows[row - 1] |= static_cast<uint8_t>(0x80 >> (column - 1));
   return rows;
+}
+
+std::string Keys(const std::string& name, int times) {
+  std::string script;
+  for (int i = 0; i < times; ++i) script += "key " + name + "\n";
+  return script;
 }
 
 std::string SaveAs(const std::string& name) {

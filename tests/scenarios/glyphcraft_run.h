@@ -100,7 +100,10 @@ bool ButtonPressed(const test_support::Dump& screen, int n);
 
 // Row bytes with the given pixels (column, row) set: column 1 is the high bit, row 1 the first
 // byte, as the adapter takes a character's rows.
-RowBytes RowsWith(std::initializer_list<std::pair<int, int>> pixels);
+RowBytes RowsWith(const std::vector<std::pair<int, int>>& pixels);
+
+// Script lines that press the key `name` `times` times.
+std::string Keys(const std::string& name, int times);
 
 // Script lines that open the save dialog, type `name` into the emptied field and take the bar's
 // first choice (Save, or Overwrite when the file exists) with Enter, then let the save finish.

@@ -10,6 +10,7 @@
 namespace {
 
 using editor_test::GlyphcraftRun;
+using editor_test::Keys;
 using editor_test::GridCoordinates;
 
 struct Step {
@@ -29,12 +30,6 @@ void ExpectSteps(const std::vector<Step>& steps) {
               steps[i].coordinates)
         << "step " << i << ": " << steps[i].keys;
   }
-}
-
-std::string Keys(const std::string& name, int times) {
-  std::string script;
-  for (int i = 0; i < times; ++i) script += "key " + name + "\n";
-  return script;
 }
 
 TEST(Keyboard, TheGridCursorWrapsWithinItsRowAndColumn) {

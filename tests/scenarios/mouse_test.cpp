@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/scenarios/glyphcraft_run.h"
 
@@ -71,6 +73,66 @@ TEST(Mouse, AHeldButtonDrawsATrailAsTheMouseMoves) {
       "wait 200\nmouse 4 5\ndown left\nwait 20\nmouse 6 5\nwait 20\nmouse 9 6\nwait 20\nup left\n"
       "wait 300\nfont trail.bin\n");
   EXPECT_EQ(run.Shape("trail.bin", 255), RowsWith({{2, 4}, {3, 4}, {4, 5}}));
+}
+
+// A stroke from the cell pair of dot `from` to that of dot `to` with the mouse moved in one
+// jump between two passes.
+std::string Stroke(std::pair<int, int> from, std::pair<int, int> to, const char* button = "left") {
+  auto mouse = [](std::pair<int, int> dot) {
+    return "mouse " + std::to_string(2 * dot.first) + " " + std::to_string(dot.second + 1) + "\n";
+  };
+  return mouse(from) + "down " + button + "\nwait 60\n" + mouse(to) + "wait 60\nup " + button +
+         "\nwait 100\n";
+}
+
+TEST(Mouse, AFastStrokePaintsEveryDotOnTheLine) {
+  struct Case {
+    const char* name;
+    std::string script;
+    RowBytes expected;
+  } cases[] = {
+      {"across", Stroke({1, 1}, {8, 1}), RowsWith({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1},
+                                                  {7, 1}, {8, 1}})},
+      {"down", Stroke({2, 16}, {2, 11}),
+       RowsWith({{2, 11}, {2, 12}, {2, 13}, {2, 14}, {2, 15}, {2, 16}})},
+      {"diagonal", Stroke({8, 1}, {4, 5}), RowsWith({{8, 1}, {7, 2}, {6, 3}, {5, 4}, {4, 5}})},
+      {"erased", Stroke({1, 1}, {8, 1}) + Stroke({7, 1}, {2, 1}, "right"),
+       RowsWith({{1, 1}, {8, 1}})},
+      // Off the grid the line breaks, and a stroke never joins the one before it.
+      {"left the grid", "mouse 3 2\ndown left\nwait 60\nmouse 25 2\nwait 60\nmouse 17 2\nwait 60\n"
+                        "up left\nwait 100\n",
+       RowsWith({{1, 1}, {8, 1}})},
+      {"two clicks", "mouse 3 2\ndown left\nwait 60\nup left\nwait 20\nmouse 17 2\ndown left\n"
+                     "wait 60\nup left\nwait 100\n",
+       RowsWith({{1, 1}, {8, 1}})},
+  };
+  for (const Case& c : cases) {
+    GlyphcraftRun run;
+    run.Start("wait 200\n" + c.script + "font after.bin\n");
+    EXPECT_EQ(run.Shape("after.bin", 255), c.expected) << c.name;
+  }
+}
+
+TEST(Mouse, AShallowStrokeIsOneUnbrokenDotAColumn) {
+  GlyphcraftRun run;
+  run.Start("wait 200\n" + Stroke({1, 16}, {8, 13}) + "font after.bin\n");
+  RowBytes rows = run.Shape("after.bin", 255);
+  // The row of the one dot of each column, from (1, 16) up to (8, 13) by steps of at most one.
+  std::vector<int> dot_rows;
+  for (int column = 1; column <= 8; ++column) {
+    std::vector<int> set_rows;
+    for (int row = 1; row <= 16; ++row) {
+      if (rows[row - 1] & (0x80 >> (column - 1))) set_rows.push_back(row);
+    }
+    ASSERT_EQ(set_rows.size(), 1u) << "column " << column;
+    dot_rows.push_back(set_rows[0]);
+  }
+  EXPECT_EQ(dot_rows.front(), 16);
+  EXPECT_EQ(dot_rows.back(), 13);
+  for (size_t i = 1; i < dot_rows.size(); ++i) {
+    EXPECT_LE(dot_rows[i], dot_rows[i - 1]) << "column " << i + 1;
+    EXPECT_GE(dot_rows[i], dot_rows[i - 1] - 1) << "column " << i + 1;
+  }
 }
 
 TEST(Mouse, TheTableFrameSelectsNothingAndColumnThirtyTwoOfRowThreeIsP) {

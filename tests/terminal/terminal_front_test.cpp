@@ -153,6 +153,16 @@ TEST_F(GlyphcraftInTerminal, ControlKeysAreKeysNotSignalsOrFlowControl) {
   EXPECT_FALSE(pane.ExitCode().has_value());
 }
 
+TEST_F(GlyphcraftInTerminal, AltArrowsAndCtrlZAndCtrlYAreTheScriptFronts) {
+  test_support::Dump expected =
+      ScriptDump("key Space\nkey A-Up\nkey A-Left\nkey A-Down\nkey A-Right\nkey A-Right\n"
+                 "key C-z\nkey C-z\nkey C-y\n");
+  TmuxPane pane(PaneSetup{});
+  ASSERT_TRUE(Started(pane));
+  pane.Keys("Space M-Up M-Left M-Down M-Right M-Right C-z C-z C-y");
+  ExpectPane(pane, expected);
+}
+
 TEST_F(GlyphcraftInTerminal, MouseMotionAndClicksAreTheScriptFronts) {
   struct Case {
     const char* name;

@@ -86,6 +86,8 @@ TEST(TerminalInput, BytesAndSequencesGiveTheBiosPairs) {
       {"\x1b[1;2A", 0, 72}, {"\x1b[1;5D", 0, 115}, {"\x1b[1;5C", 0, 116}, {"\x1b[1;5A", 0, 141},
       {"\x1b[1;5B", 0, 145}, {"\x1b[1;3A", 0, 152}, {"\x1b[1;3D", 0, 155}, {"\x1b[1;6C", 0, 116},
       {"\x1b[1;7C", 0, 157}, {"\x1b[1;8C", 0, 157}, {"\x1b[1;4C", 0, 157},
+      // Alt with the cursor keys in the SS3 form with a modifier.
+      {"\x1bO3A", 0, 152}, {"\x1bO3B", 0, 160}, {"\x1bO3D", 0, 155}, {"\x1bO3C", 0, 157},
       // rxvt's Shift and Ctrl forms.
       {"\x1b[a", 0, 72}, {"\x1b[d", 0, 75}, {"\x1bOa", 0, 141}, {"\x1bOb", 0, 145},
       {"\x1bOc", 0, 116}, {"\x1bOd", 0, 115},
