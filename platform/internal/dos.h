@@ -59,6 +59,11 @@ class Dos {
   // Flushes the replacement to the disk, closes it and puts it in place of the old file. On a
   // failure (101) the replacement is removed and the old file stays as it was.
   int CommitReplacement(DosFile& file);
+  // Copies the file `name` to `copy_name` by way of a replacement, so that an old `copy_name`
+  // stays whole until the copy is complete and a failure leaves both files as they were. The
+  // copy gets the permission bits of `name`, so it is never open to more users than the file it
+  // keeps. It fails where Open (reading) and CreateReplacement fail, or with 100 or 101.
+  int Copy(std::string_view name, std::string_view copy_name);
   int Erase(std::string_view name);
   int GetAttributes(std::string_view name, uint8_t& attribute);
   // Entries whose DOS name (the 8.3 name, or the alias of a long one) fits the pattern, sorted
