@@ -15,6 +15,8 @@
 namespace {
 
 constexpr std::string_view kExtension = "SCR";
+// The font that Overwrite replaces is kept under this extension, one generation.
+constexpr std::string_view kBackupExtension = "BAK";
 constexpr uint8_t kNameLength = 8;
 // The answers of both choice bars.
 constexpr uint8_t kSave = 1;
@@ -24,9 +26,9 @@ std::string FileNameOf(const std::string& name) { return name + "." + std::strin
 
 std::string Blanks(size_t count) { return std::string(count, ' '); }
 
-// The existence test and the choice bar that follows it; returns the bar's answer.
-uint8_t AskHowToSave(const std::string& file_name) {
-  if (FIL_EXI(file_name)) {
+// The warning when the file exists, and the choice bar; returns the bar's answer.
+uint8_t AskHowToSave(bool exists) {
+  if (exists) {
     TXT_CLR(28, 12, 0, 3, Blanks(25));
     TXT_CLR(30, 10, 14, 3, "The File allready EXIST ! ");
     SND_HI();
@@ -45,8 +47,10 @@ uint8_t AskHowToSave(const std::string& file_name) {
 
 // The 94 records go to a new file that takes the place of the old one only when all of it is
 // on the disk; until then FontName, its field and the font table stay as they were, so a failure
-// is told over the editor as it was.
-void WriteFont(const std::string& name) {
+// is told over the editor as it was. Over an existing file, the old font is first copied to
+// NAME.BAK, itself by a replacement: a backup that cannot be made stops the save, and either
+// way both files are whole.
+void WriteFont(const std::string& name, bool overwriting) {
   SCR_RS1();
   std::string file_name = FileNameOf(name);
   platform::DosFile file;
@@ -57,6 +61,9 @@ void WriteFont(const std::string& name) {
     error = WriteFontRecord(file, slot == CurrentIndex ? EditGrid : *FontTable[slot]);
   }
   ClearProgress();
+  if (error == platform::dos_error::kNone && overwriting) {
+    error = pc::FileCopy(file_name, name + "." + std::string(kBackupExtension));
+  }
   if (error == platform::dos_error::kNone) {
     error = pc::FileCommitReplacement(file);
   } else {
@@ -93,6 +100,7 @@ void SaveFont() {
   TXT_CLR(42, 8, 15, 3, "[." + std::string(kExtension) + "]");
   TXT_CLR(28, 12, 0, 3, "Save   Cancel   New name ");
   uint8_t answer = kChoiceEscape;
+  bool exists = false;
   for (;;) {
     // Every name entry starts again from the font's name.
     CLR_SET(15, 2);
@@ -105,10 +113,11 @@ void SaveFont() {
       answer = kChoiceEscape;
       break;
     }
-    answer = AskHowToSave(FileNameOf(WorkText));
+    exists = FIL_EXI(FileNameOf(WorkText));
+    answer = AskHowToSave(exists);
     if (answer != kNewName) break;
   }
-  if (answer == kSave) WriteFont(WorkText);
+  if (answer == kSave) WriteFont(WorkText, exists);
   SND_LO();
   SCR_RS1();
   ShowFontName();

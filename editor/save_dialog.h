@@ -5,8 +5,8 @@
 
 // Asks for a name (starting from FontName), warns when its font file exists, and writes the
 // 94 glyphs, the current character's edits included, to NAME.SCR in the current directory.
-// The file on disk is replaced only once the new one is complete; a failure is told and
-// changes nothing. On success the name becomes FontName.
+// The file on disk is replaced only once the new one is complete, and the font it held is kept
+// as NAME.BAK; a failure is told and changes nothing. On success the name becomes FontName.
 void SaveFont();
 
 // Drops the blanks at the start of `text`.

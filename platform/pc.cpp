@@ -113,6 +113,9 @@ int FileCreateReplacement(std::string_view name, platform::DosFile& file) {
 int FileCommitReplacement(platform::DosFile& file) {
   return machine().dos().CommitReplacement(file);
 }
+int FileCopy(std::string_view name, std::string_view copy_name) {
+  return machine().dos().Copy(name, copy_name);
+}
 int FileErase(std::string_view name) { return machine().dos().Erase(name); }
 int FileGetAttributes(std::string_view name, uint8_t& attribute) {
   return machine().dos().GetAttributes(name, attribute);

@@ -73,6 +73,8 @@ int FileClose(platform::DosFile& file);
 // without the commit discards it (platform::Dos::CreateReplacement).
 int FileCreateReplacement(std::string_view name, platform::DosFile& file);
 int FileCommitReplacement(platform::DosFile& file);
+// `name` copied to `copy_name`, which is replaced only by a complete copy (platform::Dos::Copy).
+int FileCopy(std::string_view name, std::string_view copy_name);
 int FileErase(std::string_view name);
 int FileGetAttributes(std::string_view name, uint8_t& attribute);
 int FindFirst(std::string_view pattern, uint8_t attribute_mask, platform::SearchRec& rec);

@@ -45,7 +45,7 @@ struct DosFile {
 struct DirectoryScan;  // the state of one search, between find first and find next
 
 struct SearchRec {
-  std::string name;  // upper case, 8.3
+  std::string name;  // upper case, 8.3: the name itself or the alias of a long one
   uint8_t attribute = 0;
   uint64_t size = 0;
   std::shared_ptr<DirectoryScan> scan;

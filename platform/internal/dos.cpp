@@ -217,6 +217,29 @@ int Dos::CommitReplacement(DosFile& file) {
   return complete ? kNone : kDiskWriteError;
 }
 
+int Dos::Copy(std::string_view name, std::string_view copy_name) {
+  DosFile source;
+  int error = Open(name, OpenMode::kRead, source);
+  if (error != kNone) return error;
+  DosFile copy;
+  error = CreateReplacement(copy_name, copy);
+  struct stat st {};
+  if (error == kNone && (fstat(source.fd, &st) != 0 || fchmod(copy.fd, st.st_mode & 0777) != 0)) {
+    error = ErrorFromErrno();
+  }
+  char block[16384];
+  size_t done = sizeof block;
+  while (error == kNone && done == sizeof block) {
+    error = Read(source, block, sizeof block, done);
+    if (error == kNone) error = WriteRecord(copy, block, done);
+  }
+  int close_error = Close(source);
+  if (error == kNone) error = close_error;
+  if (error == kNone) return CommitReplacement(copy);
+  Close(copy);
+  return error;
+}
+
 int Dos::Erase(std::string_view name) {
   Resolved where = Resolve(name);
   if (where.error != kNone) return where.error;

@@ -1,7 +1,8 @@
 #pragma once
 // The DOS file services over the host's file system. Names are matched without regard to case,
-// one path component at a time (an exact match first), with '/' or '\' between components; a new
-// file gets its name in upper case. Only regular files are files and directories are directories:
+// one path component at a time (an exact match first), with '/' or '\' between components; a
+// long host name is reached through its alias too (dos_names.h); a new file gets its name in
+// upper case. Only regular files are files and directories are directories:
 // anything else (FIFO, socket, device) is neither, is never opened and so can never block. A file
 // the user may not write, or one with no write permission bit, carries the read-only attribute.
 #include <cstddef>
@@ -58,10 +59,16 @@ class Dos {
   // Flushes the replacement to the disk, closes it and puts it in place of the old file. On a
   // failure (101) the replacement is removed and the old file stays as it was.
   int CommitReplacement(DosFile& file);
+  // Copies the file `name` to `copy_name` by way of a replacement, so that an old `copy_name`
+  // stays whole until the copy is complete and a failure leaves both files as they were. The
+  // copy gets the permission bits of `name`, so it is never open to more users than the file it
+  // keeps. It fails where Open (reading) and CreateReplacement fail, or with 100 or 101.
+  int Copy(std::string_view name, std::string_view copy_name);
   int Erase(std::string_view name);
   int GetAttributes(std::string_view name, uint8_t& attribute);
-  // Entries whose 8.3 name fits the pattern, in the order the host directory gives them.
-  // `attribute_mask` admits directories (10h); files are always admitted. 18: no more entries.
+  // Entries whose DOS name (the 8.3 name, or the alias of a long one) fits the pattern, sorted
+  // byte-wise by that name. `attribute_mask` admits directories (10h); files are always
+  // admitted. 18: no more entries.
   int FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& rec);
   int FindNext(SearchRec& rec);
 

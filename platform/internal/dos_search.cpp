@@ -1,9 +1,11 @@
-// The directory search of the DOS services: find first, find next.
-#include <dirent.h>
+// The directory search of the DOS services: find first, find next. Find first reads the whole
+// folder, gives its long names their aliases and sorts what fits the pattern, so that the order
+// is the same on every file system; find next looks at one entry at a time.
 #include <sys/stat.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/internal/dos.h"
 #include "platform/internal/dos_names.h"
@@ -11,13 +13,10 @@
 namespace platform {
 
 struct DirectoryScan {
-  DIR* dir = nullptr;
-  std::string folder;      // host path of the folder, with a trailing slash
-  std::string pattern;     // 11 characters, FCB form: name padded to 8, extension to 3
+  std::string folder;  // host path of the folder, with a trailing slash; "" for the current one
+  std::vector<dos_names::DosEntry> matches;  // the entries whose DOS name fits the pattern, sorted
+  size_t next = 0;                           // the match find next looks at first
   uint8_t attribute_mask = 0;
-  ~DirectoryScan() {
-    if (dir != nullptr) closedir(dir);
-  }
 };
 
 namespace {
@@ -54,22 +53,6 @@ bool FcbMatches(const std::string& pattern, const std::string& name) {
 
 }  // namespace
 
-bool FitsShortName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
-  if (dot != std::string_view::npos && extension.empty()) return false;
-  for (std::string_view part : {base, extension}) {
-    for (char c : part) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u <= 32 || u >= 127) return false;
-      if (std::string_view("\"*+,./:;<=>?[\\]|").find(c) != std::string_view::npos) return false;
-    }
-  }
-  return true;
-}
-
 int Dos::FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& rec) {
   size_t slash = pattern.find_last_of("/\\");
   std::string folder;
@@ -80,11 +63,15 @@ int Dos::FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& 
     if (where.error != kNone) return where.error;
     folder = where.path.substr(0, where.path.size() - 1);
   }
+  std::vector<std::string> names;
+  if (!ReadFolderNames(folder, names)) return kPathNotFound;
+  std::string fcb_pattern =
+      FcbForm(slash == std::string_view::npos ? pattern : pattern.substr(slash + 1));
   auto scan = std::make_shared<DirectoryScan>();
-  scan->dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (scan->dir == nullptr) return kPathNotFound;
   scan->folder = folder;
-  scan->pattern = FcbForm(slash == std::string_view::npos ? pattern : pattern.substr(slash + 1));
+  for (DosEntry& entry : DosEntriesOf(std::move(names))) {
+    if (FcbMatches(fcb_pattern, FcbForm(entry.dos_name))) scan->matches.push_back(std::move(entry));
+  }
   scan->attribute_mask = attribute_mask;
   rec.scan = std::move(scan);
   return FindNext(rec);
@@ -93,12 +80,9 @@ int Dos::FindFirst(std::string_view pattern, uint8_t attribute_mask, SearchRec& 
 int Dos::FindNext(SearchRec& rec) {
   DirectoryScan* scan = rec.scan.get();
   if (scan == nullptr) return kNoMoreFiles;
-  while (dirent* entry = readdir(scan->dir)) {
-    std::string_view name = entry->d_name;
-    if (!FitsShortName(name)) continue;
-    std::string upper = UpperText(name);
-    if (!FcbMatches(scan->pattern, FcbForm(upper))) continue;
-    std::string path = scan->folder + std::string(name);
+  while (scan->next < scan->matches.size()) {
+    DosEntry& entry = scan->matches[scan->next++];
+    std::string path = scan->folder + entry.host_name;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) continue;
     uint8_t attribute;
@@ -109,7 +93,7 @@ int Dos::FindNext(SearchRec& rec) {
     } else {
       continue;
     }
-    rec.name = upper;
+    rec.name = std::move(entry.dos_name);
     rec.attribute = attribute;
     rec.size = static_cast<uint64_t>(st.st_size);
     return kNone;

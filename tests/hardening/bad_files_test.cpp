@@ -1,7 +1,8 @@
 // Files that are not what a font file should be, next to the fonts: short and long files, a
 // sparse file of 4 GiB, a folder, a FIFO and a loop of links named like fonts, a name that is
-// not UTF-8, and folders of more than 10,000 files. The load dialog lists the fonts and the
-// folder, loading each gives its result, and nothing blocks or hangs.
+// not UTF-8, and folders of more than 10,000 files. The load dialog lists the fonts, the folder
+// and the name that is not UTF-8 by its alias, loading each gives its result, and nothing blocks
+// or hangs.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,18 +51,10 @@ void MakeBadFolder(const GlyphcraftRun& run) {
   test_support::WriteFile(file(kNotUtf8), FontOfSize(kFontBytes));
 }
 
-const std::set<std::string> kListed = {"EMPTY.SCR", "ONE.SCR",    "SHORT.SCR", "WHOLE.SCR",
-                                       "LONG.SCR",  "SPARSE.SCR", "DIR.SCR"};
-
-// The entries of `names` in the order the host directory gives them.
-Files InDirectoryOrder(const GlyphcraftRun& run, const std::set<std::string>& names) {
-  Files ordered;
-  for (const auto& entry : std::filesystem::directory_iterator(run.dir().path())) {
-    std::string name = entry.path().filename().string();
-    if (names.count(name) != 0) ordered.push_back(name);
-  }
-  return ordered;
-}
+// What the list shows, in name order: the name that is not UTF-8 by its alias, which has no
+// character of it.
+const Files kListed = {"DIR.SCR",   "EMPTY.SCR",  "LONG.SCR",  "ONE.SCR",
+                       "SHORT.SCR", "SPARSE.SCR", "WHOLE.SCR", "~1.SCR"};
 
 // The names on the dialog's list rows, as the list shows them (lower case, no extension).
 Files ListedRows(const test_support::Dump& screen) {
@@ -91,14 +83,13 @@ TEST(BadFiles, TheLoadDialogListsTheFontsAndTheFolderAndLoadsEachAsItCan) {
       {"EMPTY.SCR", "disk read error"}, {"ONE.SCR", "disk read error"},
       {"SHORT.SCR", "disk read error"}, {"WHOLE.SCR", ""},
       {"LONG.SCR", ""},                 {"SPARSE.SCR", ""},
-      {"DIR.SCR", "access denied"},
+      {"DIR.SCR", "access denied"},     {"~1.SCR", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     GlyphcraftRun run;
     MakeBadFolder(run);
-    Files order = InDirectoryOrder(run, kListed);
-    size_t position = std::find(order.begin(), order.end(), c.file) - order.begin();
+    size_t position = std::find(kListed.begin(), kListed.end(), c.file) - kListed.begin();
     std::string script = "wait 300\ndump before.txt\nkey F3\nwait 500\ndump list.txt\n";
     for (size_t i = 0; i < position; ++i) script += "key Down\n";
     script += "key Enter\nwait 1000\ndump loaded.txt\nkey Esc\nwait 500\ndump after.txt\n";
@@ -106,7 +97,7 @@ TEST(BadFiles, TheLoadDialogListsTheFontsAndTheFolderAndLoadsEachAsItCan) {
     ASSERT_EQ(run.exit_code(), 124) << run.err();
 
     Files expected;
-    for (const std::string& name : order) expected.push_back(ListName(name));
+    for (const std::string& name : kListed) expected.push_back(ListName(name));
     EXPECT_EQ(ListedRows(run.Screen("list.txt")), expected);
     test_support::Dump loaded = run.Screen("loaded.txt");
     if (c.error.empty()) {
@@ -193,12 +184,11 @@ TEST(BadFiles, AFolderOfMoreThanTenThousandFiles) {
     run.Start("key F3\nwait 500\ndump list.txt\nkey End\nkey Enter\nwait 1000\ndump loaded.txt\n");
     ASSERT_EQ(run.exit_code(), 124) << run.err();
 
+    // The first 18 in name order, whatever order the host directory holds them in.
     Files fonts;
-    for (const auto& entry : std::filesystem::directory_iterator(run.dir().path())) {
-      std::string name = entry.path().filename().string();
-      if (name.size() == 12 && name.compare(8, 4, ".SCR") == 0 && fonts.size() < 18) {
-        fonts.push_back(ListName(name));
-      }
+    for (int i = 0; i < std::min(c.fonts, 18); ++i) {
+      std::string number = std::to_string(i);
+      fonts.push_back("f" + std::string(7 - number.size(), '0') + number);
     }
     EXPECT_EQ(ListedRows(run.Screen("list.txt")), fonts);
     // The last listed one is empty: its load is told.

@@ -75,9 +75,17 @@ TEST(Crash, ASaveKilledAtAnyPointLeavesAWholeFont) {
     EXPECT_TRUE(on_disk == old_font || on_disk == edited || on_disk == blank)
         << on_disk.size() << " bytes, neither the old font nor a new one";
     (on_disk == old_font ? kept_old : kept_new) += 1;
+    // The backup, once there is one, is whole too: the old font or one the editor saved.
+    if (test_support::FileExists(fonts.File("OLD.BAK"))) {
+      std::string kept = test_support::ReadFile(fonts.File("OLD.BAK"));
+      EXPECT_TRUE(kept == old_font || kept == edited || kept == blank)
+          << kept.size() << " bytes in the backup, neither the old font nor a new one";
+    }
     for (const auto& entry : std::filesystem::directory_iterator(fonts.path())) {
       std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "OLD.SCR" || name.rfind(".OLD.SCR.", 0) == 0) << name;
+      EXPECT_TRUE(name == "OLD.SCR" || name == "OLD.BAK" || name.rfind(".OLD.SCR.", 0) == 0 ||
+                  name.rfind(".OLD.BAK.", 0) == 0)
+          << name;
     }
     // The next editor lists the font alone and loads it.
     editor_test::GlyphcraftRun next;

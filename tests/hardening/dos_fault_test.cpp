@@ -69,6 +69,29 @@ TEST(DosFaults, AFailedSaveOverAFileLeavesTheOldOneWhole) {
   }
 }
 
+// Over a font and its backup, a fault while the backup is written (after the new font's 12,032
+// bytes), at its commit or at the new font's commit: the font stays whole as it was, and the
+// backup holds either the backup before or the font it keeps, whole.
+TEST(DosFaults, AFailedBackupLeavesTheFontAndTheBackupWhole) {
+  const std::string older = FontFile({{'Z', {{3, 3}}}});
+  const std::vector<std::pair<Fault, bool>> cases = {
+      {{"short-write", kFontBytes}, false},      {{"short-write", kFontBytes + 5000}, false},
+      {{"full-disk", kFontBytes + 4096}, false}, {{"failing-close", 1}, false},
+      {{"failing-rename", 0}, false},            {{"failing-rename", 1}, true},
+  };
+  for (const auto& [fault, backup_made] : cases) {
+    SCOPED_TRACE(Describe(fault));
+    GlyphcraftRun run;
+    test_support::WriteFile(run.dir().File("OLD.SCR"), OldFont());
+    test_support::WriteFile(run.dir().File("OLD.BAK"), older);
+    StartEditor(run, fault, "key Space\nwait 300\ndump before.txt\n" + SaveAs("old") + kToldAndGoOn);
+    ExpectToldAndGoneOn(run, "Cannot save old.SCR: disk write error", "NONAME  ");
+    EXPECT_EQ(run.ReadFolderFile("OLD.SCR"), OldFont());
+    EXPECT_EQ(run.ReadFolderFile("OLD.BAK"), backup_made ? OldFont() : older);
+    EXPECT_EQ(run.FolderFiles(), (Files{"OLD.BAK", "OLD.SCR"}));
+  }
+}
+
 TEST(DosFaults, AFailedSaveOfANewNameLeavesNoFile) {
   for (const Fault& fault : std::vector<Fault>{{"short-write", 128},
                                                {"full-disk", 0},

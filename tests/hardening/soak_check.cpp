@@ -242,6 +242,14 @@ std::string FolderDamage(const Folder& before, const std::string& path,
   for (const auto& [name, bytes] : after) {
     auto old = before.find(name);
     if (old != before.end() && old->second == bytes) continue;
+    // The backup an overwrite makes may hold the font it replaced as the walk found it.
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".BAK") == 0) {
+      std::string font = name.substr(0, name.size() - 4) + ".SCR";
+      auto replaced = before.find(font);
+      if (overwritten.count(font) != 0 && replaced != before.end() && replaced->second == bytes) {
+        continue;
+      }
+    }
     if (bytes.size() != kFontBytes) {
       damage << name << " was written with " << bytes.size() << " bytes; ";
       continue;

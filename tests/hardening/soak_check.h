@@ -43,8 +43,9 @@ Folder ReadFolder(const std::string& path);
 
 // What the walk did to the folder that it may not have done: a file lost or changed other than
 // by a confirmed delete or overwrite, a file the editor wrote that is not a whole font or holds
-// cell values other than 0, 1 and those of the fonts it could have loaded, and anything left
-// beside the fonts (a hidden replacement). Returns what is wrong, or nothing.
+// cell values other than 0, 1 and those of the fonts it could have loaded (an overwrite's
+// NAME.BAK may instead hold NAME.SCR as it was before the walk), and anything left beside the
+// fonts (a hidden replacement). Returns what is wrong, or nothing.
 std::string FolderDamage(const Folder& before, const std::string& path,
                          const std::set<std::string>& overwritten,
                          const std::set<std::string>& deleted);

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
+#include <utility>
 
 #include "platform/internal/dos.h"
+#include "platform/internal/dos_names.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -30,13 +33,13 @@ class DosServices : public ::testing::Test {
   Dos dos_;
 };
 
+// The names the search yields, in its order.
 std::vector<std::string> Search(Dos& dos, const std::string& pattern, uint8_t mask) {
   std::vector<std::string> names;
   SearchRec rec;
   for (int error = dos.FindFirst(pattern, mask, rec); error == 0; error = dos.FindNext(rec)) {
     names.push_back(rec.name);
   }
-  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -166,20 +169,82 @@ TEST_F(DosServices, AttributesOfFilesAndFolders) {
   EXPECT_EQ(dos_.Erase("FOLDER"), dos_error::kAccessDenied);
 }
 
-TEST_F(DosServices, TheSearchYieldsShortNamesInUpperCase) {
+TEST_F(DosServices, TheSearchYieldsShortNamesAndAliasesInUpperCaseInNameOrder) {
   for (const char* name : {"a.scr", "Mixed.Scr", "LONGNAME1.SCR", "b.scrx", "c.txt", "d e.scr",
-                           "noext", "two.dots.scr", "12345678.SCR"}) {
+                           "noext", "two.dots.scr", "12345678.SCR", ".hidden.scr"}) {
     WriteFile(name, "");
   }
   std::filesystem::create_directory("DIR.SCR");
   EXPECT_EQ(Search(dos_, "*.SCR", 0x00),
-            (std::vector<std::string>{"12345678.SCR", "A.SCR", "MIXED.SCR"}));
+            (std::vector<std::string>{"12345678.SCR", "A.SCR", "B~1.SCR", "DE~1.SCR",
+                                      "LONGNA~1.SCR", "MIXED.SCR", "TWODOT~1.SCR"}));
   EXPECT_EQ(Search(dos_, "*.SCR", 0x3F),
-            (std::vector<std::string>{"12345678.SCR", "A.SCR", "DIR.SCR", "MIXED.SCR"}));
+            (std::vector<std::string>{"12345678.SCR", "A.SCR", "B~1.SCR", "DE~1.SCR", "DIR.SCR",
+                                      "LONGNA~1.SCR", "MIXED.SCR", "TWODOT~1.SCR"}));
   EXPECT_EQ(Search(dos_, "?.*", 0x00), (std::vector<std::string>{"A.SCR", "C.TXT"}));
+  EXPECT_EQ(Search(dos_, "*.", 0x00), (std::vector<std::string>{"NOEXT"}));
   SearchRec rec;
   EXPECT_EQ(dos_.FindFirst("*.FNT", 0, rec), dos_error::kNoMoreFiles);
   EXPECT_EQ(dos_.FindFirst("NOWHERE/*.SCR", 0, rec), dos_error::kPathNotFound);
+}
+
+// Made in a scrambled order, in mixed case and with long names among them: listed by name.
+TEST_F(DosServices, TheSearchOrderIsTheNamesOrderWhateverTheHostDirectoryGives) {
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 25; ++i) expected.push_back((i < 10 ? "F0" : "F") + std::to_string(i) + ".SCR");
+  std::vector<std::string> made = expected;
+  std::shuffle(made.begin(), made.end(), std::mt19937(22));
+  for (size_t i = 0; i < made.size(); ++i) {
+    std::string name = made[i];
+    if (i % 3 == 0) std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    WriteFile(name, "");
+  }
+  WriteFile("f0-a long name.scr", "");  // F0-ALO~1.SCR, before F01.SCR: '-' is 2Dh
+  WriteFile("Zeta Font.scr", "");       // ZETAFO~1.SCR, after them all
+  expected.insert(expected.begin(), "F0-ALO~1.SCR");
+  expected.push_back("ZETAFO~1.SCR");
+  EXPECT_EQ(Search(dos_, "*.SCR", 0x00), expected);
+  EXPECT_EQ(Search(dos_, "F1?.SCR", 0x00).size(), 10u);
+}
+
+// An alias reaches the long-named file for every service; a real 8.3 name keeps its own name,
+// and the alias steps past it.
+TEST_F(DosServices, AnAliasReachesItsLongNamedFile) {
+  std::filesystem::create_directory("Long Folder Name");
+  WriteFile("Long Folder Name/verylongname.scr", "abc");
+  WriteFile("verylongname.scr", "long");
+  WriteFile("VERYLO~1.SCR", "short");
+  EXPECT_EQ(Search(dos_, "VERYLO*.*", 0x00),
+            (std::vector<std::string>{"VERYLO~1.SCR", "VERYLO~2.SCR"}));
+  EXPECT_EQ(Search(dos_, "LONGFO~1/*.SCR", 0x00), (std::vector<std::string>{"VERYLO~1.SCR"}));
+  EXPECT_EQ(Search(dos_, "*", 0x10), (std::vector<std::string>{"LONGFO~1"}));
+
+  auto contents = [this](const char* name) {
+    DosFile file;
+    if (dos_.Open(name, OpenMode::kRead, file) != 0) return std::string("not opened");
+    char data[8];
+    size_t done = 0;
+    dos_.Read(file, data, sizeof data, done);
+    dos_.Close(file);
+    return std::string(data, done);
+  };
+  EXPECT_EQ(contents("VERYLO~1.SCR"), "short");
+  EXPECT_EQ(contents("verylo~2.scr"), "long");
+  EXPECT_EQ(contents("longfo~1\\verylo~1.scr"), "abc");
+  EXPECT_EQ(contents("VERYLO~3.SCR"), "not opened");
+  uint8_t attribute = 0;
+  EXPECT_EQ(dos_.GetAttributes("LONGFO~1", attribute), 0);
+  EXPECT_EQ(attribute, dos_attribute::kDirectory);
+  EXPECT_EQ(dos_.GetAttributes("VERYLO~2.SCR", attribute), 0);
+  EXPECT_EQ(attribute, dos_attribute::kArchive);
+
+  EXPECT_EQ(dos_.Erase("VERYLO~2.SCR"), 0);
+  EXPECT_FALSE(test_support::FileExists("verylongname.scr"));
+  EXPECT_EQ(test_support::ReadFile("VERYLO~1.SCR"), "short");
+  EXPECT_EQ(dos_.Erase("VERYLO~2.SCR"), dos_error::kFileNotFound);
+  // In the long-named folder its only long name is ~1.
+  EXPECT_EQ(dos_.Erase("LONGFO~1/VERYLO~1.SCR"), 0);
+  EXPECT_FALSE(test_support::FileExists("Long Folder Name/verylongname.scr"));
 }
 
 TEST_F(DosServices, EraseRemovesOnlyWhatItNames) {
@@ -189,6 +254,85 @@ TEST_F(DosServices, EraseRemovesOnlyWhatItNames) {
   EXPECT_FALSE(test_support::FileExists("Gone.scr"));
   EXPECT_TRUE(test_support::FileExists("KEPT.SCR"));
   EXPECT_EQ(dos_.Erase("GONE.SCR"), dos_error::kFileNotFound);
+}
+
+// The DOS name of each host name of a folder, as the directory search gives them.
+std::vector<std::pair<std::string, std::string>> DosNames(std::vector<std::string> host_names) {
+  std::vector<std::pair<std::string, std::string>> names;
+  for (const dos_names::DosEntry& entry : dos_names::DosEntriesOf(std::move(host_names))) {
+    names.emplace_back(entry.dos_name, entry.host_name);
+  }
+  return names;
+}
+
+TEST(ShortNames, ALongNameGetsItsVfatAlias) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"verylongname.SCR", "VERYLO~1.SCR"},
+      {"FROMSHEET.SCR", "FROMSH~1.SCR"},
+      {"lat1-16.psf.SCR", "LAT1-1~1.SCR"},   // the last dot begins the extension
+      {"My Font.SCR", "MYFONT~1.SCR"},       // characters DOS does not allow are left out
+      {"a+b=c;d,e[f].scr", "ABCDEF~1.SCR"},
+      {"x.y.z", "XY~1.Z"},
+      {"font.scrx", "FONT~1.SCR"},           // the first three of the extension
+      {"archive.tar.gz", "ARCHIV~1.GZ"},
+      {"no extension at all", "NOEXTE~1"},
+      {"trailing.", "TRAILI~1"},
+      {"name.\xc3\xa9", "NAME~1"},
+      {"\xc3\xa9t\xc3\xa9.scr", "T~1.SCR"},
+      {"\xFF\xFE.SCR", "~1.SCR"},             // nothing of it left: the number alone
+      {"ab~1~2~3~4.scr", "AB~1~2~1.SCR"},
+  };
+  for (const auto& [host_name, alias] : cases) {
+    EXPECT_EQ(DosNames({host_name}), (std::vector<std::pair<std::string, std::string>>{
+                                         {alias, host_name}}))
+        << host_name;
+  }
+  // Hidden names, the replacements being written among them, have no DOS name.
+  EXPECT_TRUE(DosNames({".", "..", ".hidden.scr", ".MYFONT.SCR.1234.0", ""}).empty());
+}
+
+TEST(ShortNames, AliasesAreUniqueStepPastRealNamesAndFollowTheLongNamesOrder) {
+  using Names = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    std::vector<std::string> folder;
+    Names expected;
+  };
+  std::vector<std::string> twelve;
+  Names twelve_aliases;
+  for (int i = 1; i <= 12; ++i) {
+    std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+    twelve.push_back("longname" + number + ".scr");
+    std::string tail = "~" + std::to_string(i);
+    twelve_aliases.emplace_back(std::string("LONGNA").substr(0, 8 - tail.size()) + tail + ".SCR",
+                                twelve.back());
+  }
+  std::sort(twelve_aliases.begin(), twelve_aliases.end());
+  const std::vector<Case> cases = {
+      // In any order the host gives them, the long names take ~1, ~2 in byte-wise order.
+      {{"verylongname2.scr", "verylongname1.scr"},
+       {{"VERYLO~1.SCR", "verylongname1.scr"}, {"VERYLO~2.SCR", "verylongname2.scr"}}},
+      // A real 8.3 name is never an alias, whatever their order.
+      {{"verylongname.scr", "verylo~1.scr", "VERYLO~3.SCR"},
+       {{"VERYLO~1.SCR", "verylo~1.scr"},
+        {"VERYLO~2.SCR", "verylongname.scr"},
+        {"VERYLO~3.SCR", "VERYLO~3.SCR"}}},
+      // Past ~9 the number takes a character of the name.
+      {twelve, twelve_aliases},
+      // Long names of other stems, and an extension alone, never meet.
+      {{"longfonts.scr", "longfonts.txt", "longfaces.scr"},
+       {{"LONGFA~1.SCR", "longfaces.scr"},
+        {"LONGFO~1.SCR", "longfonts.scr"},
+        {"LONGFO~1.TXT", "longfonts.txt"}}},
+      // Names that differ in case alone keep one DOS name, in the order of their host names.
+      {{"myfont.scr", "MYFONT.SCR", "MyFont.Scr"},
+       {{"MYFONT.SCR", "MYFONT.SCR"}, {"MYFONT.SCR", "MyFont.Scr"}, {"MYFONT.SCR", "myfont.scr"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.front());
+    EXPECT_EQ(DosNames(c.folder), c.expected);
+    std::vector<std::string> reversed(c.folder.rbegin(), c.folder.rend());
+    EXPECT_EQ(DosNames(reversed), c.expected);
+  }
 }
 
 TEST(ShortNames, WhatFitsEightDotThree) {

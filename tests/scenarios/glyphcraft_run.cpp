@@ -45,7 +45,7 @@ std::vector<std::string> GlyphcraftRun::FolderFiles() const {
     auto ends_with = [&name](std::string_view end) {
       return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
     };
-    if (name == "adapter" || name == "adapter.script" || name == "trace" || ends_with(".txt") ||
+    if (name == "adapter" || name == "adapter-script" || name == "trace" || ends_with(".txt") ||
         ends_with(".bin")) {
       continue;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,8 @@ using editor_test::RowsWith;
 using editor_test::SameScreen;
 using Files = std::vector<std::string>;
 
-// The font files of the run's folder as the directory search lists them: in the order the
-// host directory gives them, upper case.
+// The font files of the run's folder, all with 8.3 names, as the directory search lists them:
+// upper case, in name order.
 Files ListedNames(const GlyphcraftRun& run) {
   Files names;
   for (const auto& entry : std::filesystem::directory_iterator(run.dir().path())) {
@@ -31,6 +32,7 @@ Files ListedNames(const GlyphcraftRun& run) {
       names.push_back(name);
     }
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -55,7 +57,7 @@ void WriteFonts(const GlyphcraftRun& run, const Files& names) {
   for (const std::string& name : names) test_support::WriteFile(run.dir().File(name), FontFile({}));
 }
 
-TEST(LoadDialog, ListsTheFontFilesInTheOrderOfTheDirectory) {
+TEST(LoadDialog, ListsTheFontFilesInNameOrder) {
   GlyphcraftRun run;
   WriteFonts(run, {"ITALIC.SCR", "bold.scr", "Thin.Scr"});
   run.Start("wait 300\ndump before.txt\nkey F3\nwait 500\ndump list.txt\nkey Esc\nwait 500\n"
@@ -118,6 +120,39 @@ TEST(LoadDialog, OnlyTheFirstEighteenOfTwentyAreListed) {
   }
 }
 
+// Whatever order the host directory holds them in, the first 18 by name are listed.
+TEST(LoadDialog, OfTwentyFiveTheFirstEighteenByNameAreListed) {
+  GlyphcraftRun run;
+  Files made;
+  for (int i = 1; i <= 25; ++i) made.push_back((i < 10 ? "F0" : "F") + std::to_string(i) + ".SCR");
+  std::shuffle(made.begin(), made.end(), std::mt19937(25));
+  WriteFonts(run, made);
+  run.Start("wait 300\nkey F3\nwait 500\ndump list.txt\n");
+  test_support::Dump list = run.Screen("list.txt");
+  for (int i = 1; i <= 18; ++i) {
+    EXPECT_EQ(Cells(list, 5, 4 + i, 17), ListLine((i < 10 ? "F0" : "F") + std::to_string(i) + ".SCR"));
+  }
+}
+
+// Long names are listed by their aliases among the 8.3 names, and the alias loads its file.
+TEST(LoadDialog, ALongNameIsListedByItsAliasAndLoads) {
+  GlyphcraftRun run;
+  test_support::WriteFile(run.dir().File("verylongname.SCR"), FontFile({{'A', {{2, 3}}}}));
+  test_support::WriteFile(run.dir().File("My Font.SCR"), FontFile({}));
+  test_support::WriteFile(run.dir().File("VERYLONG.SCR"), FontFile({}));
+  test_support::WriteFile(run.dir().File("notes.txt"), "");
+  run.Start("wait 300\nkey F3\nwait 500\ndump list.txt\nkey Down\nkey Down\nkey Enter\n"
+            "wait 1000\ndump loaded.txt\nfont loaded.bin\n");
+  test_support::Dump list = run.Screen("list.txt");
+  EXPECT_EQ(Cells(list, 5, 5, 17), ListLine("MYFONT~1.SCR"));
+  EXPECT_EQ(Cells(list, 5, 6, 17), ListLine("VERYLONG.SCR"));
+  EXPECT_EQ(Cells(list, 5, 7, 17), ListLine("VERYLO~1.SCR"));
+  EXPECT_EQ(Cells(list, 5, 7, 17), " -  verylo~1     ");
+  EXPECT_EQ(list.Attr(5, 8), 0x11);  // the window's fill below the list
+  EXPECT_EQ(run.Shape("loaded.bin", 255), RowsWith({{2, 3}}));  // "A", the current character
+  EXPECT_EQ(Cells(run.Screen("loaded.txt"), 66, 7, 8), "VERYLO~1");
+}
+
 TEST(LoadDialog, TheSelectionKeysWrapAroundTheList) {
   GlyphcraftRun run;
   WriteFonts(run, {"A.SCR", "B.SCR", "C.SCR"});
@@ -176,6 +211,15 @@ TEST(LoadDialog, DThenYDeletesTheSelectedFile) {
   EXPECT_EQ(Cells(two, 5, 6, 17), ListLine(order[2]));
   EXPECT_EQ(SelectedRow(two), 5);
   EXPECT_EQ(two.Attr(5, 7), 0x11);
+}
+
+TEST(LoadDialog, DThenYDeletesALongNamedFileThroughItsAlias) {
+  GlyphcraftRun run;
+  WriteFonts(run, {"verylongname1.scr", "verylongname2.scr"});
+  run.Start("wait 300\nkey F3\nkey Down\nkey d\nkey y\nwait 300\ndump one.txt\n");
+  EXPECT_EQ(run.FolderFiles(), Files{"verylongname1.scr"});
+  EXPECT_EQ(Cells(run.Screen("one.txt"), 5, 5, 17), ListLine("VERYLO~1.SCR"));
+  EXPECT_EQ(run.Screen("one.txt").Attr(5, 6), 0x11);
 }
 
 TEST(LoadDialog, DeletingTheOnlyFileLeavesAnEmptyList) {

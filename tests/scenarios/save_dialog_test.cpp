@@ -1,6 +1,8 @@
 // The save dialog: the name field and its cleaning, the existence test with its two bars, and
-// the font file it writes.
+// the font file it writes, with the backup of the font that Overwrite replaces.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -100,9 +102,33 @@ TEST(SaveDialog, AnExistingFileIsOverwrittenUnderTheNameItHas) {
   EXPECT_EQ(warning.Attr(24, 12), 0x7F);
   EXPECT_EQ(run.Trace("tone 1300 ").size(), 1u);
 
-  EXPECT_EQ(run.FolderFiles(), Files{"italic.scr"});
+  EXPECT_EQ(run.FolderFiles(), (Files{"ITALIC.BAK", "italic.scr"}));
   EXPECT_EQ(run.ReadFolderFile("italic.scr"), FontFile({{'A', {{4, 8}}}}));
+  EXPECT_EQ(run.ReadFolderFile("ITALIC.BAK"), FontFile({{'~', {{8, 16}}}}));
   EXPECT_EQ(Cells(run.Screen("after.txt"), 66, 7, 8), "ITALIC  ");
+}
+
+// One generation: each Overwrite keeps the font it replaces as NAME.BAK, over the backup before,
+// with the permissions of the font; the load dialog lists the font alone.
+TEST(SaveDialog, EachOverwriteKeepsTheReplacedFontAsNameBak) {
+  GlyphcraftRun run;
+  const std::string first = FontFile({{'~', {{8, 16}}}});
+  test_support::WriteFile(run.dir().File("FONT.SCR"), first);
+  chmod(run.dir().File("FONT.SCR").c_str(), 0600);
+  test_support::WriteFile(run.dir().File("font.bak"), "an older backup");
+  chmod(run.dir().File("font.bak").c_str(), 0644);
+  run.Start("key Space\nwait 300\n" + SaveAs("font") + "key Space\nkey Right\n"
+            "key Space\nwait 300\n" + SaveAs("font") + "key F3\nwait 500\ndump list.txt\n");
+  const std::string second = FontFile({{'A', {{4, 8}}}});
+  EXPECT_EQ(run.FolderFiles(), (Files{"FONT.SCR", "font.bak"}));
+  EXPECT_EQ(run.ReadFolderFile("FONT.SCR"), FontFile({{'A', {{5, 8}}}}));
+  EXPECT_EQ(run.ReadFolderFile("font.bak"), second);
+  struct stat st {};
+  ASSERT_EQ(stat(run.dir().File("font.bak").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  test_support::Dump list = run.Screen("list.txt");
+  EXPECT_EQ(Cells(list, 5, 5, 17), " -  font         ");
+  EXPECT_EQ(list.Attr(5, 6), 0x11);
 }
 
 TEST(SaveDialog, CancelAndEscInTheOverwriteBarKeepTheFile) {

@@ -76,6 +76,42 @@ TEST(SaveFailure, AFullDiskCreatesNoNewFile) {
   EXPECT_EQ(run.FolderFiles(), Files{});
 }
 
+// The font that Overwrite would replace cannot be kept: a folder named FONT.BAK, a read-only
+// FONT.BAK (read-only to root too: no write permission bit), or a font too big for the file size
+// limit that the new font fits. The save is told, and the font and its backup stay as they were.
+TEST(SaveFailure, ABackupThatCannotBeWrittenStopsTheOverwrite) {
+  struct Case {
+    const char* what;
+    std::string error;
+  };
+  const std::string old = FontFile({{'~', {{8, 16}}}}) + std::string(1024, '\1');
+  const std::string backup = FontFile({{'!', {{1, 1}}}});
+  for (const Case& c : std::vector<Case>{{"folder", "access denied"},
+                                         {"read-only", "access denied"},
+                                         {"too big", "disk write error"}}) {
+    SCOPED_TRACE(c.what);
+    GlyphcraftRun run;
+    MakeAdapter(run);
+    test_support::WriteFile(run.dir().File("FONT.SCR"), old);
+    if (c.what == std::string("folder")) {
+      std::filesystem::create_directory(run.dir().File("FONT.BAK"));
+    } else {
+      test_support::WriteFile(run.dir().File("FONT.BAK"), backup);
+      if (c.what == std::string("read-only")) chmod(run.dir().File("FONT.BAK").c_str(), 0444);
+    }
+    // 12 KiB: the new font's 12,032 bytes fit, the old font's 13,056 do not.
+    run.Start(FailingSave("font"), c.what == std::string("too big") ? 12 : 0);
+    ExpectToldAndNothingChanged(run, "Cannot save font.SCR: " + c.error);
+    EXPECT_EQ(run.ReadFolderFile("FONT.SCR"), old);
+    if (c.what == std::string("folder")) {
+      EXPECT_TRUE(std::filesystem::is_empty(run.dir().File("FONT.BAK")));
+    } else {
+      EXPECT_EQ(run.ReadFolderFile("FONT.BAK"), backup);
+    }
+    EXPECT_EQ(run.FolderFiles(), (Files{"FONT.BAK", "FONT.SCR"}));  // no replacement left
+  }
+}
+
 TEST(SaveFailure, AFolderOfTheFileNameIsToldToo) {
   GlyphcraftRun run;
   std::filesystem::create_directory(run.dir().File("DIR.SCR"));

@@ -23,7 +23,7 @@ TEST(ScriptFrontProcess, ABadScriptStopsBeforeTheProgramStartsAndNamesTheLine) {
     test_support::ProcessResult result = test_support::RunProcess(run);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.out, "");  // not even the banner
-    EXPECT_NE(result.err.find(".script:3:"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("-script:3:"), std::string::npos) << result.err;
     EXPECT_EQ(test_support::ReadFile(dir.File("trace")), "");  // nothing ran
   }
 }
@@ -119,7 +119,7 @@ TEST(ScriptFrontProcess, AWrongLineShowsItsUnprintableBytesEscaped) {
   test_support::ProcessResult result =
       test_support::RunProcess(RamglyphRun(dir, "wait 1\nkey \0\r\x01\r\n"s));
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, "ramglyph: " + dir.File("adapter.script") +
+  EXPECT_EQ(result.err, "ramglyph: " + dir.File("adapter-script") +
                             ":2: unknown key name '\\x00\\r\\x01'\n");
 }
 

@@ -56,7 +56,7 @@ std::string ProgramPath(const std::string& name) {
 }
 
 ProcessResult RunProcess(const Run& run) {
-  std::string script_path = run.adapter + ".script";
+  std::string script_path = run.adapter + "-script";
   WriteFile(script_path, run.script);
   std::vector<std::string> settings = {"GLYPHCRAFT_FRONT=script:" + script_path,
                                        "GLYPHCRAFT_ADAPTER=" + run.adapter};

@@ -47,7 +47,8 @@ struct Run {
   std::string program;             // a name in the build folder, or a path
   std::vector<std::string> args;
   std::string cwd;                 // empty: the test's own
-  std::string script;              // the script's text; written to a file beside the adapter
+  std::string script;              // the script's text; written beside the adapter as ADAPTER-script,
+                                   // a name no directory search for *.SCR lists
   std::string adapter;             // GLYPHCRAFT_ADAPTER
   std::string trace;               // GLYPHCRAFT_TRACE, when not empty
   std::vector<std::pair<std::string, std::string>> env;  // more settings
