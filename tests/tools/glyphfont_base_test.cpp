@@ -174,7 +174,8 @@ TEST_F(GlyphfontBase, TheTablePlacesTheDesignAndIsKeptAsItIs) {
 
 // The table of a base font whose glyphs 33 to 126 stand for their codes, each entry's
 // characters one after the other: `PsfTable(count, {{65, U"AB"}})`.
-std::vector<std::u32string> PsfTable(size_t count, const std::map<size_t, std::u32string>& changed) {
+std::vector<std::u32string> PsfTable(size_t count,
+                                     const std::map<size_t, std::u32string>& changed) {
   std::vector<std::u32string> table(count);
   for (size_t glyph = 33; glyph <= 126; ++glyph) table[glyph] = std::u32string(1, glyph);
   for (const auto& [glyph, entry] : changed) table[glyph] = entry;
@@ -218,8 +219,8 @@ std::string BdfWith(int last) {
 }
 
 // Base fonts that no format takes as they are: what export writes of each, and the one warning
-// it gives of that (none where `warning` is empty). The PSF written has `entries` for those glyphs of
-// the table, the design of `designs`' codes on their glyphs, and reads back as a font again.
+// it gives of that (none where `warning` is empty). The PSF written has `entries` for those
+// glyphs of the table, the design of `designs`' codes on their glyphs, and reads back as a font.
 TEST_F(GlyphfontBase, CharactersNoFormatHoldsAreLeftOutAndADesignLostIsNamed) {
   const Glyphs design = PatternGlyphs();
   WriteFile(dir_.File("design.scr"), FontFile(design));
@@ -231,7 +232,6 @@ TEST_F(GlyphfontBase, CharactersNoFormatHoldsAreLeftOutAndADesignLostIsNamed) {
     std::map<size_t, int> designs;  // glyph: the code whose design it shows
     std::string written = "";       // bytes the PSF holds
   };
-  const std::u32string surrogate(1, 0xD800), nonchar_fffe(1, 0xFFFE), nonchar_ffff(1, 0xFFFF);
   const std::vector<Case> cases = {
       {"surrogate units of a PSF1", "s.psf",
        Psf1Of(PsfTable(256, {{200, U"\xD800"}, {201, U"\xDFFF\x263A"}})), "out.psf", false,
@@ -243,7 +243,7 @@ TEST_F(GlyphfontBase, CharactersNoFormatHoldsAreLeftOutAndADesignLostIsNamed) {
        "U+D800-U+DFFF); it is left out of the table written",
        {{65, U"A"}, {255, U""}}, {{65, 'A'}}},
       {"U+FFFE and U+FFFF for PSF1, and a sequence holding one", "n.psf",
-       Psf2Of(PsfTable(256, {{250, U"\xFFFE"}, {251, U"\xFFFF\x263A"}})) , "out1.psf", true,
+       Psf2Of(PsfTable(256, {{250, U"\xFFFE"}, {251, U"\xFFFF\x263A"}})), "out1.psf", true,
        "the base font's table lists 2 characters that PSF1 cannot hold (surrogates "
        "U+D800-U+DFFF, U+FFFE, U+FFFF); they are left out of the table written",
        {{250, U""}, {251, U"\x263A"}}, {}},
