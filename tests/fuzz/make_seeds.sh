@@ -6,7 +6,7 @@ build="$1"
 out="$2"
 rm -rf "$out"
 for target in terminal_input key_names dos_names adapter font_file script psf gzip bdf raw sheet \
-              glyphfont_text pcf hex; do
+              glyphfont_text pcf hex base_font; do
   mkdir -p "$out/$target"
 done
 work="$(mktemp -d)"
@@ -51,3 +51,8 @@ if [ -f "$unifont" ]; then
   head -n 200 "$unifont" > "$out/hex/unifont-start.hex"
   grep -m 1 '^4E00:' "$unifont" >> "$out/hex/unifont-start.hex" || true
 fi
+# Base fonts of every format after the design's date, 1 January 2000 (8 bytes, little-endian).
+for base in "$out"/psf/* "$out"/bdf/* "$out"/pcf/* "$out"/raw/* "$out"/gzip/*; do
+  [ -f "$base" ] || continue
+  { printf '\x80\x43\x6d\x38\x00\x00\x00\x00'; cat "$base"; } > "$out/base_font/$(basename "$base")"
+done

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "platform/internal/cp437.h"
@@ -168,6 +169,156 @@ TEST_F(GlyphfontBase, TheTablePlacesTheDesignAndIsKeptAsItIs) {
               std::string::npos)
         << refusal.err;
     EXPECT_FALSE(test_support::FileExists(dir_.File(refused)));
+  }
+}
+
+// The table of a base font whose glyphs 33 to 126 stand for their codes, each entry's
+// characters one after the other: `PsfTable(count, {{65, U"AB"}})`.
+std::vector<std::u32string> PsfTable(size_t count,
+                                     const std::map<size_t, std::u32string>& changed) {
+  std::vector<std::u32string> table(count);
+  for (size_t glyph = 33; glyph <= 126; ++glyph) table[glyph] = std::u32string(1, glyph);
+  for (const auto& [glyph, entry] : changed) table[glyph] = entry;
+  return table;
+}
+
+std::string Psf2Of(const std::vector<std::u32string>& table) {
+  Psf2 psf;
+  psf.count = static_cast<uint32_t>(table.size());
+  psf.glyphs = NumberedGlyphs(static_cast<int>(table.size()));
+  for (const std::u32string& entry : table) {
+    for (char32_t character : entry) psf.table += platform::Utf8(character);
+    psf.table += '\xFF';
+  }
+  return psf.Bytes();
+}
+
+// PSF1's table is of 16-bit units, which may be surrogates; FFFEh and FFFFh are its markers.
+std::string Psf1Of(const std::vector<std::u32string>& table) {
+  std::string bytes = "\x36\x04\x02\x10" + NumberedGlyphs(256);
+  for (const std::u32string& entry : table) {
+    for (char32_t unit : entry) bytes += {static_cast<char>(unit), static_cast<char>(unit >> 8)};
+    bytes += "\xFF\xFF";
+  }
+  return bytes;
+}
+
+// A BDF of 256 glyphs: ENCODING 0 to 254, then `last`.
+std::string BdfWith(int last) {
+  std::string bdf =
+      "STARTFONT 2.1\nFONT test\nSIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\n"
+      "FONT_ASCENT 12\nFONT_DESCENT 4\nENDPROPERTIES\nCHARS 256\n";
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    const int code = glyph == 255 ? last : glyph;
+    bdf += "STARTCHAR c" + std::to_string(code) + "\nENCODING " + std::to_string(code) +
+           "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n";
+    for (int row = 0; row < 16; ++row) bdf += "18\n";
+    bdf += "ENDCHAR\n";
+  }
+  return bdf + "ENDFONT\n";
+}
+
+// Base fonts that no format takes as they are: what export writes of each, and the one warning
+// it gives of that (none where `warning` is empty). The PSF written has `entries` for those
+// glyphs of the table, the design of `designs`' codes on their glyphs, and reads back as a font.
+TEST_F(GlyphfontBase, CharactersNoFormatHoldsAreLeftOutAndADesignLostIsNamed) {
+  const Glyphs design = PatternGlyphs();
+  WriteFile(dir_.File("design.scr"), FontFile(design));
+  struct Case {
+    std::string what, base_name, base, out;
+    bool psf1;
+    std::string warning;
+    std::map<size_t, std::u32string> entries;
+    std::map<size_t, int> designs;  // glyph: the code whose design it shows
+    std::string written = "";       // bytes the PSF holds
+  };
+  const std::vector<Case> cases = {
+      {"surrogate units of a PSF1", "s.psf",
+       Psf1Of(PsfTable(256, {{200, U"\xD800"}, {201, U"\xDFFF\x263A"}})), "out.psf", false,
+       "the base font's table lists 2 characters that PSF2 cannot hold (surrogates "
+       "U+D800-U+DFFF); they are left out of the table written",
+       {{200, U""}, {201, U"\x263A"}}, {{65, 'A'}}},
+      {"a BDF's ENCODING 55296", "s.bdf", BdfWith(0xD800), "out.psf", false,
+       "the base font's table lists 1 character that PSF2 cannot hold (surrogates "
+       "U+D800-U+DFFF); it is left out of the table written",
+       {{65, U"A"}, {255, U""}}, {{65, 'A'}}},
+      {"U+FFFE and U+FFFF for PSF1, and a sequence holding one", "n.psf",
+       Psf2Of(PsfTable(256, {{250, U"\xFFFE"}, {251, U"\xFFFF\x263A"}})), "out1.psf", true,
+       "the base font's table lists 2 characters that PSF1 cannot hold (surrogates "
+       "U+D800-U+DFFF, U+FFFE, U+FFFF); they are left out of the table written",
+       {{250, U""}, {251, U"\x263A"}}, {}},
+      // ParsePsf reads both as PSF1's markers: the UTF-8 written is looked for instead.
+      {"U+FFFE and U+FFFF, which PSF2 holds", "n.psf",
+       Psf2Of(PsfTable(256, {{250, U"\xFFFE"}, {251, U"\xFFFF\x263A"}})), "out.psf", false, "",
+       {}, {}, "\xFF\xEF\xBF\xBE\xFF\xEF\xBF\xBF\xE2\x98\xBA\xFF"},
+      {"'A' and 'B' on glyph 65", "ab.psf", Psf2Of(PsfTable(256, {{65, U"AB"}, {66, U""}})),
+       "out.psf", false,
+       "the base font's glyph 65 stands for 'A' (65) and 'B' (66) and takes the design of 'A' "
+       "(65); the font file's 'B' (66) is left out",
+       {{65, U"AB"}}, {{65, 'A'}}},
+      {"'D' and 'C' on glyph 300, each also on its own", "dc.psf",
+       Psf2Of(PsfTable(512, {{300, U"DC"}})), "out.psf", false, "", {{300, U"DC"}},
+       {{300, 'D'}, {67, 'C'}, {68, 'D'}}},
+      {"'D' and 'C' on glyph 300, 'D' also on its own", "d.psf",
+       Psf2Of(PsfTable(512, {{300, U"DC"}, {67, U""}})), "out.psf", false,
+       "the base font's glyph 300 stands for 'D' (68) and 'C' (67) and takes the design of 'D' "
+       "(68); the font file's 'C' (67) is left out",
+       {{300, U"DC"}}, {{300, 'D'}, {68, 'D'}}},
+      {"'E', 'F' and 'G' on glyph 400", "efg.psf",
+       Psf2Of(PsfTable(512, {{400, U"\x263A" "FEG"}, {69, U""}, {70, U""}, {71, U""}})),
+       "out.psf", false,
+       "the base font's glyph 400 stands for 'F' (70), 'E' (69) and 'G' (71) and takes the design "
+       "of 'F' (70); the font file's 'E' (69) and 'G' (71) are left out",
+       {}, {{400, 'F'}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir_.File(c.base_name), c.base);
+    std::vector<std::string> args = {"export", "design.scr", c.out, "--base", c.base_name};
+    if (c.psf1) args.push_back("--psf1");
+    const ProcessResult result = Run(args);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, c.warning.empty()
+                              ? ""
+                              : "glyphfont: warning: " + c.base_name + ": " + c.warning + "\n");
+    EXPECT_NE(ReadFile(dir_.File(c.out)).find(c.written), std::string::npos);
+    const ParsedPsf out = Parsed(c.out);
+    for (const auto& [glyph, entry] : c.entries) EXPECT_EQ(out.table.at(glyph), entry) << glyph;
+    for (const auto& [glyph, code] : c.designs) {
+      EXPECT_EQ(RowsOf(out.glyphs, glyph), design[code - 33]) << glyph;
+    }
+    const ProcessResult imported = Run({"import", c.out, "back.scr"});
+    EXPECT_EQ(imported.exit_code, 0) << imported.err;
+  }
+}
+
+// A PSF2 of other than 256 or 512 glyphs is written, for the programs that read such fonts, with
+// a warning that the console takes none; PSF1 refuses it.
+TEST_F(GlyphfontBase, APsfTheConsoleCannotLoadIsWrittenWithAWarning) {
+  WriteFile(dir_.File("design.scr"), FontFile(PatternGlyphs()));
+  for (size_t count : {300u, 1024u}) {
+    SCOPED_TRACE(count);
+    WriteFile(dir_.File("base.psf"), Psf2Of(PsfTable(count, {})));
+    ProcessResult written = Run({"export", "design.scr", "out.psf", "--base", "base.psf"});
+    EXPECT_EQ(written.exit_code, 0);
+    EXPECT_EQ(written.err, "glyphfont: warning: base.psf: the base font has " +
+                               std::to_string(count) +
+                               " glyphs, and so has the PSF written, but the Linux console takes "
+                               "fonts of 256 or 512 glyphs alone\n");
+    EXPECT_EQ(Parsed("out.psf").count, count);
+    for (const char* other : {"out.bdf", "out.ttf"}) {
+      ProcessResult quiet = Run({"export", "design.scr", other, "--base", "base.psf"});
+      EXPECT_EQ(quiet.exit_code, 0);
+      EXPECT_EQ(quiet.err, "") << other;
+    }
+    ProcessResult refused =
+        Run({"export", "design.scr", "out1.psf", "--base", "base.psf", "--psf1"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("PSF1 holds 256 or 512 glyphs, not the base font's " +
+                               std::to_string(count)),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(test_support::FileExists(dir_.File("out1.psf")));
   }
 }
 

@@ -1,9 +1,12 @@
 // glyphfont export to OTB and TTF: the file's structure read here, its tables read by fontTools,
 // the font indexed by fontconfig and drawn by FreeType, dot for dot.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <utime.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -322,6 +325,40 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
     ASSERT_EQ(std::distance(maps.first, maps.second), 2);
     EXPECT_EQ(maps.first->second, "0 3 " + cmap);
     EXPECT_EQ(std::next(maps.first)->second, "3 1 " + cmap);
+  }
+}
+
+// head's dates have 64 bits, but readers take the lower 32 alone (fontTools warns of the others)
+// and a date before 1970 for a mistake: a design dated outside is given the nearest they take,
+// also the largest date a file system holds, which no sum may overflow.
+TEST_F(GlyphfontOpenType, TheDatesAreThoseReadersTake) {
+  struct DateCase {
+    time_t design;
+    int64_t written;  // since 1904
+  };
+  const DateCase cases[] = {
+      {std::numeric_limits<time_t>::max(), 0xFFFFFFFF},
+      {0xFFFFFFFF - kSeconds1904To1970 + 1, 0xFFFFFFFF},
+      {0xFFFFFFFF - kSeconds1904To1970, 0xFFFFFFFF},
+      {-1000000000, kSeconds1904To1970},
+  };
+  for (const DateCase& date : cases) {
+    SCOPED_TRACE(date.design);
+    const timespec times[2] = {{date.design, 0}, {date.design, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir_.File("design.scr").c_str(), times, 0), 0);
+    for (const Case& c : {kCases[1], kCases[2]}) {
+      SCOPED_TRACE(c.file);
+      Export(c);
+      std::string out;
+      if (!RunPython("fontTools", kReadTables, {dir_.File(c.file)}, out)) {
+        GTEST_SKIP() << "python3-fonttools is not installed";
+      }
+      const auto lines = KeyedLines(out);
+      ASSERT_EQ(lines.count("dates"), 1u);
+      EXPECT_EQ(lines.find("dates")->second,
+                std::to_string(date.written) + " " + std::to_string(date.written));
+      EXPECT_EQ(lines.find("log")->second, "''");
+    }
   }
 }
 

@@ -21,8 +21,10 @@ ConsoleFont ReadWholeFont(const std::vector<uint8_t>& bytes, const std::string& 
 
 }  // namespace
 
-ConsoleFont ReadBaseFont(const std::string& path) {
-  ConsoleFont font = ReadWholeFont(ReadInput(path), path);
+ConsoleFont ReadBaseFont(const std::string& path) { return ReadBaseFont(ReadInput(path), path); }
+
+ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path) {
+  ConsoleFont font = ReadWholeFont(bytes, path);
   // A BDF may hold no character; no format is written without a glyph.
   if (font.glyphs.empty()) throw Failure(path + " holds no glyph");
   return font;

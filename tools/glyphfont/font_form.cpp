@@ -1,12 +1,15 @@
 #include "tools/glyphfont/font_form.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <vector>
 
 #include "platform/internal/builtin_font.h"
 #include "platform/internal/cp437.h"
 #include "platform/internal/vga_renderer.h"
 #include "tools/glyphfont/arguments.h"
+#include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
 
@@ -43,28 +46,114 @@ ConsoleFont ConsoleFontOf(const Design& design) {
   return font;
 }
 
+namespace {
+
+// The codes of the 94 that a glyph's table entry lists, in its order; without a table, the
+// glyph's own position when it is one of them.
+std::vector<int> PrintableCodesOf(const ConsoleFont& font, size_t glyph) {
+  std::vector<int> codes;
+  if (font.table.empty()) {
+    if (glyph >= kFirstCode && glyph <= kLastCode) codes.push_back(static_cast<int>(glyph));
+    return codes;
+  }
+  for (char32_t character : font.table[glyph].characters) {
+    const bool printable = character >= kFirstCode && character <= kLastCode;
+    if (printable && std::find(codes.begin(), codes.end(), character) == codes.end()) {
+      codes.push_back(static_cast<int>(character));
+    }
+  }
+  return codes;
+}
+
+// "'A' (65)", "'A' (65) and 'B' (66)", "'A' (65), 'B' (66) and 'C' (67)".
+std::string CharNames(const std::vector<int>& codes) {
+  std::string names;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    names += (i == 0 ? "" : i + 1 == codes.size() ? " and " : ", ") + CharName(codes[i]);
+  }
+  return names;
+}
+
+bool IsSurrogate(char32_t character) { return character >= 0xD800 && character <= 0xDFFF; }
+
+}  // namespace
+
 ConsoleFont ConsoleFontOf(const Design& design, const ConsoleFont& base, Warnings& warnings) {
   ConsoleFont font = base;
+  // Each glyph takes one design: that of the character at its own position when it lists it,
+  // as import reads such a font, else that of the first it lists.
+  std::vector<int> taken(font.glyphs.size());
+  std::array<bool, kLastCode + 1> placed{};
+  std::array<bool, kLastCode + 1> listed{};
+  for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
+    const std::vector<int> codes = PrintableCodesOf(font, glyph);
+    if (codes.empty()) continue;
+    const bool own = std::find(codes.begin(), codes.end(), static_cast<int>(glyph)) != codes.end();
+    taken[glyph] = own ? static_cast<int>(glyph) : codes.front();
+    font.glyphs[glyph] = GlyphOf(design, taken[glyph]);
+    font.origin[glyph] = Origin::kFontFile;
+    placed[taken[glyph]] = true;
+    for (int code : codes) listed[code] = true;
+  }
   for (int code = kFirstCode; code <= kLastCode; ++code) {
-    bool placed = false;
-    for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
-      const bool listed =
-          font.table.empty()
-              ? glyph == static_cast<size_t>(code)
-              : std::find(font.table[glyph].characters.begin(),
-                          font.table[glyph].characters.end(),
-                          static_cast<char32_t>(code)) != font.table[glyph].characters.end();
-      if (!listed) continue;
-      font.glyphs[glyph] = GlyphOf(design, code);
-      font.origin[glyph] = Origin::kFontFile;
-      placed = true;
-    }
-    if (!placed) {
+    if (!listed[code]) {
       warnings.push_back("the base font has no glyph for " + CharName(code) +
                          "; the font file's is left out");
     }
   }
+  // A character listed only beside another on glyphs that take the other's design.
+  for (size_t glyph = 0; glyph < font.glyphs.size(); ++glyph) {
+    if (taken[glyph] == 0) continue;
+    const std::vector<int> codes = PrintableCodesOf(font, glyph);
+    std::vector<int> left_out;
+    for (int code : codes) {
+      if (!placed[code]) left_out.push_back(code);
+    }
+    for (int code : left_out) placed[code] = true;  // told once, at its first glyph
+    if (left_out.empty()) continue;
+    warnings.push_back("the base font's glyph " + std::to_string(glyph) + " stands for " +
+                       CharNames(codes) + " and takes the design of " + CharName(taken[glyph]) +
+                       "; the font file's " + CharNames(left_out) +
+                       (left_out.size() == 1 ? " is" : " are") + " left out");
+  }
   return font;
+}
+
+void DropUnheldCharacters(ConsoleFont& font, std::u32string_view reserved,
+                          const std::string& format, Warnings& warnings) {
+  const auto held = [reserved](char32_t character) {
+    return !IsSurrogate(character) && character <= kLastUnicode &&
+           reserved.find(character) == std::u32string_view::npos;
+  };
+  int64_t characters = 0, sequences = 0;
+  for (GlyphCharacters& entry : font.table) {
+    characters += static_cast<int64_t>(std::erase_if(
+        entry.characters, [&held](char32_t character) { return !held(character); }));
+    sequences += static_cast<int64_t>(
+        std::erase_if(entry.sequences, [&held](const std::u32string& sequence) {
+          return !std::all_of(sequence.begin(), sequence.end(), held);
+        }));
+  }
+  if (characters + sequences == 0) return;
+  std::vector<std::string> counts;
+  if (characters > 0) {
+    counts.push_back(std::to_string(characters) + (characters == 1 ? " character" : " characters"));
+  }
+  if (sequences > 0) {
+    counts.push_back(std::to_string(sequences) +
+                     (sequences == 1 ? " sequence of characters" : " sequences of characters"));
+  }
+  std::string unheld = "surrogates U+D800-U+DFFF";
+  for (char32_t character : reserved) {
+    char name[16];
+    std::snprintf(name, sizeof name, ", U+%04X", static_cast<unsigned>(character));
+    unheld += name;
+  }
+  const bool one = characters + sequences == 1;
+  warnings.push_back("the base font's table lists " + counts.front() +
+                     (counts.size() > 1 ? " and " + counts.back() : "") + " that " + format +
+                     " cannot hold (" + unheld + "); " + (one ? "it is" : "they are") +
+                     " left out of the table written");
 }
 
 Design BuiltinDesign() {

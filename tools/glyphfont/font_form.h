@@ -68,9 +68,16 @@ std::vector<char32_t> CharactersOf(const ConsoleFont& font, size_t glyph);
 ConsoleFont ConsoleFontOf(const Design& design);
 
 // `base` with the design's glyphs on every glyph that its table gives U+0021 to U+007E, or on
-// positions 33 to 126 when it has no table. A character the table lacks is a warning: its glyph
-// has no place in the font.
+// positions 33 to 126 when it has no table. A glyph that stands for several of them takes the
+// design of the one at its own position, else of the first it lists. A warning names each of
+// the design's glyphs that so finds no place in the font, as one the table lacks.
 ConsoleFont ConsoleFontOf(const Design& design, const ConsoleFont& base, Warnings& warnings);
+
+// The table of a base font without the characters that `format`'s table cannot hold: the
+// surrogates U+D800-U+DFFF, which no format holds, those past U+10FFFF, and the format's
+// `reserved` ones; a sequence that holds one goes with it. One warning counts them.
+void DropUnheldCharacters(ConsoleFont& font, std::u32string_view reserved,
+                          const std::string& format, Warnings& warnings);
 
 // The built-in font's glyphs for codes 33 to 126.
 Design BuiltinDesign();

@@ -3,6 +3,7 @@
 // (unpacked already: see Unpack in files.h) and the name its messages give; on bytes that are
 // not a font of its format it throws Failure, whatever they hold, and never reads outside them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/internal/png_image.h"
@@ -31,6 +32,11 @@ std::string FontFileBytes(const Design& design);
 // Failure for PSF1 when the font has other than 256 or 512 glyphs, or characters past U+FFFF.
 std::string Psf2Bytes(const ConsoleFont& font);
 std::string Psf1Bytes(const ConsoleFont& font);
+// PSF1's table marks a sequence with the unit FFFEh and an entry's end with FFFFh, so it cannot
+// hold those characters (DropUnheldCharacters); PSF2's markers are bytes that UTF-8 never holds.
+inline constexpr std::u32string_view kPsf1Markers = U"\uFFFE\uFFFF";
+// The Linux console takes fonts of 256 or 512 glyphs alone.
+bool ConsoleTakes(const ConsoleFont& font);
 bool IsPsf(const std::vector<uint8_t>& bytes);
 // Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere; glyphs
 // 8 dots wide and at most kMaxPsfRows high, placed as PlaceRows places them. Failure also when
@@ -82,6 +88,8 @@ Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warni
 std::string OtbBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
 // TTF: the dots as square outlines, exact at 16 pixels an em and its multiples.
 std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t modified);
+// cmap's format 4 ends with a segment of U+FFFF alone, so the map cannot hold that character.
+inline constexpr std::u32string_view kCmapEnd = U"\uFFFF";
 
 // Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else, placed as PlaceRows
 // places them; Failure when the font has another number of glyphs. A `height` of 0 takes it
@@ -99,6 +107,8 @@ int RawHeightOfName(const std::string& path);
 // too, or a raw font of 256 glyphs of 16 rows (by a name ending in .f16, or by its 4,096 bytes).
 // Failure when it is none of them, broken, or of glyphs other than 8 x 16.
 ConsoleFont ReadBaseFont(const std::string& path);
+// The same of the file's bytes, unpacked already (ReadInput).
+ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a
 // font pixel, and `text` drawn with the font below it.

@@ -215,6 +215,21 @@ int Export(const Arguments& arguments) {
     inputs.push_back(base_path);
     Warnings warnings;
     font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
+    const bool psf1 = arguments.Has("psf1");
+    if (extension == "otb" || extension == "ttf") {
+      DropUnheldCharacters(font, kCmapEnd, "OpenType", warnings);
+    } else if (extension == "psf") {
+      DropUnheldCharacters(font, psf1 ? kPsf1Markers : U"", psf1 ? "PSF1" : "PSF2", warnings);
+    } else if (extension != "f16") {
+      DropUnheldCharacters(font, U"", extension == "bdf" ? "BDF" : "Unifont hex", warnings);
+    }
+    // PSF2 holds any number of glyphs and other programs read such fonts, so it is written; the
+    // warning tells that it is no console font. PSF1 refuses it.
+    if (extension == "psf" && !psf1 && !ConsoleTakes(font)) {
+      warnings.push_back("the base font has " + std::to_string(font.glyphs.size()) +
+                         " glyphs, and so has the PSF written, but the Linux console takes fonts "
+                         "of 256 or 512 glyphs alone");
+    }
     PrintWarnings(base_path, warnings);
     // A BDF over a base font is that whole font, as the other formats are.
     form.full = true;

@@ -38,7 +38,7 @@ void AppendLittleEndian(std::string& bytes, uint32_t value, int size) {
 
 // PSF1 holds 256 or 512 glyphs and characters of 16 bits.
 void ExpectPsf1Holds(const ConsoleFont& font) {
-  if (font.glyphs.size() != 256 && font.glyphs.size() != 512) {
+  if (!ConsoleTakes(font)) {
     throw Failure("PSF1 holds 256 or 512 glyphs, not the base font's " +
                   std::to_string(font.glyphs.size()) + "; write PSF2, without --psf1");
   }
@@ -284,6 +284,10 @@ std::string Psf1Bytes(const ConsoleFont& font) {
   AppendTable(bytes, font, kPsf1SequenceStart, kPsf1EntryEnd,
               [](std::string& out, char32_t unit) { AppendLittleEndian(out, unit, 2); });
   return bytes;
+}
+
+bool ConsoleTakes(const ConsoleFont& font) {
+  return font.glyphs.size() == 256 || font.glyphs.size() == 512;
 }
 
 bool IsPsf(const std::vector<uint8_t>& bytes) {

@@ -15,6 +15,10 @@ constexpr size_t kAdjustmentAt = 8;  // head.checkSumAdjustment
 constexpr uint32_t kHeadMagic = 0x5F0F3CF5;
 // Seconds from 1904, where OpenType's dates start, to 1970.
 constexpr int64_t kSeconds1904To1970 = 2082844800;
+// The dates that readers take, in seconds since 1970: the field has 64 bits, but fontTools and
+// others read its lower 32 alone, up to February 2040, and take one before 1970 for a mistake.
+constexpr int64_t kEarliestDate = 0;
+constexpr int64_t kLatestDate = int64_t{0xFFFFFFFF} - kSeconds1904To1970;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 // A file's name is at most 255 bytes; so many characters are the most a name may have.
 constexpr size_t kMaxNameCharacters = 255;
@@ -24,6 +28,7 @@ constexpr char kManufacturer[] = "Glyphcraft";
 constexpr char kVersionName[] = "Version 1.0";
 
 constexpr int kMaxGlyphs = 0xFFFF;
+constexpr char32_t kLastCharacter = 0x10FFFF;
 
 // The font's glyph that draws `glyph`, or -1 for a blank one.
 int SourceOf(const ConsoleFont& font, int glyph) {
@@ -71,10 +76,10 @@ struct Mapping {
 // Every character of every glyph but .notdef (CharactersOf): each glyph's first character on
 // it, then the others on the first glyph that has them, so that a glyph's own character is not
 // taken by another that stands in for it (code page 437's ¥ at 9Dh, also at 7Ch in the console's
-// map). cmap's format 4 holds those of the Basic Multilingual Plane. By character.
+// map). By character.
 std::vector<Mapping> CharacterMap(const ConsoleFont& font) {
   std::vector<Mapping> map;
-  std::vector<bool> mapped(0x10000);
+  std::vector<bool> mapped(kLastCharacter + 1);
   for (bool firsts : {true, false}) {
     for (int glyph = 1; glyph < GlyphCount(font); ++glyph) {
       const std::vector<char32_t> characters = CharactersOf(font, static_cast<size_t>(glyph));
@@ -82,7 +87,7 @@ std::vector<Mapping> CharacterMap(const ConsoleFont& font) {
                                                   : characters.size());
            ++i) {
         const char32_t character = characters[i];
-        if (character == 0 || character > 0xFFFF || mapped[character]) continue;
+        if (character == 0 || character > kLastCharacter || mapped[character]) continue;
         mapped[character] = true;
         map.push_back({character, glyph});
       }
@@ -101,44 +106,92 @@ int GlyphOfCharacter(const std::vector<Mapping>& map, char32_t character) {
   return found != map.end() && found->character == character ? found->glyph : 0;
 }
 
-// Format 4, segments of consecutive characters on consecutive glyphs, on the Unicode platform
-// and on Windows' Unicode BMP encoding alike.
-Table Cmap(const std::vector<Mapping>& map) {
-  struct Segment {
-    uint32_t start, end, delta;
-  };
-  std::vector<Segment> segments;
+// Runs of consecutive characters on consecutive glyphs: format 4's segments and format 12's
+// groups.
+struct Run {
+  uint32_t start, end, glyph;  // the glyph of `start`
+};
+
+std::vector<Run> RunsOf(const std::vector<Mapping>& map, char32_t last) {
+  std::vector<Run> runs;
   for (const Mapping& mapping : map) {
-    const uint32_t delta = (static_cast<uint32_t>(mapping.glyph) - mapping.character) & 0xFFFF;
-    if (!segments.empty() && segments.back().end + 1 == mapping.character &&
-        segments.back().delta == delta) {
-      segments.back().end = mapping.character;
+    if (mapping.character > last) break;
+    const auto glyph = static_cast<uint32_t>(mapping.glyph);
+    if (!runs.empty() && runs.back().end + 1 == mapping.character &&
+        runs.back().glyph + (mapping.character - runs.back().start) == glyph) {
+      runs.back().end = mapping.character;
     } else {
-      segments.push_back({mapping.character, mapping.character, delta});
+      runs.push_back({mapping.character, mapping.character, glyph});
     }
   }
-  segments.push_back({0xFFFF, 0xFFFF, 1});  // the search's end, on glyph 0
-  const auto count = static_cast<uint32_t>(segments.size());
+  return runs;
+}
+
+// Format 4: the Basic Multilingual Plane's runs, each a segment of its glyphs' delta, and the
+// segment of U+FFFF alone on glyph 0 that ends the search. Its length is a 16-bit number, so
+// it holds the first 8,188 runs at most; format 12 then holds them all.
+constexpr size_t kMaxFormat4Segments = (0xFFFF - 16) / 8;
+
+std::string Format4(std::vector<Run> runs) {
+  runs.resize(std::min(runs.size(), kMaxFormat4Segments - 1));
+  runs.push_back({0xFFFF, 0xFFFF, 0});
+  const auto count = static_cast<uint32_t>(runs.size());
   Writer out;
-  out.U16(0);  // version
-  out.U16(2);
-  constexpr uint32_t kSubtableAt = 4 + 2 * 8;
-  for (uint32_t platform_encoding : {0x0003u, 0x0301u}) {
-    out.U16(platform_encoding >> 8);
-    out.U16(platform_encoding & 0xFF);
-    out.U32(kSubtableAt);
-  }
   out.U16(4);
   out.U16(16 + 8 * count);
   out.U16(0);  // language
   out.U16(2 * count);
   SearchFields(out, count, 2);
-  for (const Segment& segment : segments) out.U16(segment.end);
+  for (const Run& run : runs) out.U16(run.end);
   out.U16(0);  // reservedPad
-  for (const Segment& segment : segments) out.U16(segment.start);
-  for (const Segment& segment : segments) out.U16(segment.delta);
-  for (size_t i = 0; i < segments.size(); ++i) out.U16(0);  // idRangeOffset: deltas alone
-  return {"cmap", out.bytes};
+  for (const Run& run : runs) out.U16(run.start);
+  for (const Run& run : runs) out.U16((run.glyph - run.start) & 0xFFFF);  // idDelta
+  for (size_t i = 0; i < runs.size(); ++i) out.U16(0);  // idRangeOffset: deltas alone
+  return out.bytes;
+}
+
+std::string Format12(const std::vector<Run>& runs) {
+  Writer out;
+  out.U16(12);
+  out.U16(0);  // reserved
+  out.U32(static_cast<uint32_t>(16 + 12 * runs.size()));
+  out.U32(0);  // language
+  out.U32(static_cast<uint32_t>(runs.size()));
+  for (const Run& run : runs) {
+    out.U32(run.start);
+    out.U32(run.end);
+    out.U32(run.glyph);
+  }
+  return out.bytes;
+}
+
+// Format 4 on the Unicode platform and on Windows' Unicode BMP encoding alike; when it cannot
+// hold the whole map, characters past U+FFFF or more runs than fit, format 12 as well on both
+// platforms' full Unicode encodings, which readers then take.
+Table Cmap(const std::vector<Mapping>& map) {
+  const std::vector<Run> bmp = RunsOf(map, 0xFFFE);
+  const bool whole = bmp.size() < kMaxFormat4Segments &&
+                     (map.empty() || map.back().character <= 0xFFFF);
+  struct Encoding {
+    uint32_t platform, encoding;
+    const std::string* subtable;
+  };
+  const std::string format4 = Format4(bmp);
+  const std::string format12 = whole ? std::string() : Format12(RunsOf(map, kLastCharacter));
+  std::vector<Encoding> encodings = {{0, 3, &format4}, {3, 1, &format4}};
+  if (!whole) encodings.insert(encodings.begin() + 1, {0, 4, &format12});
+  if (!whole) encodings.push_back({3, 10, &format12});
+  Writer out;
+  out.U16(0);  // version
+  out.U16(static_cast<uint32_t>(encodings.size()));
+  const auto subtables_at = static_cast<uint32_t>(4 + 8 * encodings.size());
+  for (const Encoding& encoding : encodings) {
+    out.U16(encoding.platform);
+    out.U16(encoding.encoding);
+    out.U32(encoding.subtable == &format4 ? subtables_at
+                                          : subtables_at + static_cast<uint32_t>(format4.size()));
+  }
+  return {"cmap", out.bytes + format4 + format12};
 }
 
 // The union of the glyphs' boxes; the cell where every glyph is blank.
@@ -160,7 +213,7 @@ int Advance(const Face& face) { return face.form.width * kUnitsPerPixel; }
 
 Table Head(const Face& face) {
   const Box box = FontBox(face);
-  const auto date = static_cast<uint64_t>(face.modified + kSeconds1904To1970);
+  const int64_t date = std::clamp(face.modified, kEarliestDate, kLatestDate) + kSeconds1904To1970;
   Writer out;
   out.U32(kVersion1);
   out.U32(kVersion1);  // fontRevision
@@ -169,8 +222,8 @@ Table Head(const Face& face) {
   // Baseline at y 0, left side bearing point at x 0, whole pixels an em.
   out.U16(0x000B);
   out.U16(kUnitsPerEm);
-  out.U64(date);  // created
-  out.U64(date);  // modified
+  out.U64(static_cast<uint64_t>(date));  // created
+  out.U64(static_cast<uint64_t>(date));  // modified
   out.I16(box.x_min);
   out.I16(box.y_min);
   out.I16(box.x_max);
@@ -273,6 +326,7 @@ constexpr UnicodeRange kUnicodeRanges[] = {
     {0xFB50, 0xFDFF, 63},  // Arabic Presentation Forms-A
     {0xFE70, 0xFEFF, 67},  // Arabic Presentation Forms-B
     {0xFFF0, 0xFFFF, 69},  // Specials
+    {0x10000, 0x10FFFF, 57},  // Non-Plane 0: characters past the Basic Multilingual Plane
     {0x1200, 0x137F, 75},  // Ethiopic
     {0x2800, 0x28FF, 82},  // Braille Patterns
 };
@@ -311,8 +365,9 @@ Table Os2(const Face& face, const std::vector<Mapping>& map) {
   out.Tag("    ");  // achVendID: none
   out.U16(0x00C0);  // fsSelection: REGULAR, USE_TYPO_METRICS
   // A font that maps nothing claims the last character alone.
-  out.U16(map.empty() ? 0xFFFF : map.front().character);
-  out.U16(map.empty() ? 0xFFFF : map.back().character);
+  // Characters past U+FFFF count as U+FFFF.
+  out.U16(map.empty() ? 0xFFFF : std::min<uint32_t>(map.front().character, 0xFFFF));
+  out.U16(map.empty() ? 0xFFFF : std::min<uint32_t>(map.back().character, 0xFFFF));
   out.I16(kAscentRows * kUnitsPerPixel);    // sTypoAscender
   out.I16(-kDescentRows * kUnitsPerPixel);  // sTypoDescender
   out.I16(0);                               // sTypoLineGap
