@@ -48,11 +48,13 @@ struct Drawing {
 
 using ShowsText = std::function<bool(const window_test::Picture&)>;
 
-// xterm showing `text` on an Xvfb of its own, with the cursor hidden; `xterm_args` choose the
-// font. The window is captured until it shows the text or some seconds have passed.
-Drawing XtermDrawing(const TempDir& dir, std::vector<std::string> xterm_args,
-                     window_test::Settings settings, const std::string& font_folder,
-                     const std::string& text, const ShowsText& shows_text) {
+// A terminal, xterm or urxvt, showing `text` on an Xvfb of its own, with the cursor hidden;
+// `terminal_args` choose the font. The window is captured until it shows the text or some
+// seconds have passed.
+Drawing TerminalDrawing(const TempDir& dir, const std::string& terminal,
+                        std::vector<std::string> terminal_args, window_test::Settings settings,
+                        const std::string& font_folder, const std::string& text,
+                        const ShowsText& shows_text) {
   Drawing drawing;
   window_test::XServer server(640, 120);
   if (server.display().empty()) return {{}, "Xvfb did not start"};
@@ -72,15 +74,22 @@ Drawing XtermDrawing(const TempDir& dir, std::vector<std::string> xterm_args,
     }
   }
   const std::string title = "glyphcraft-export";
-  xterm_args.insert(xterm_args.end(),
-                    {"-T", title, "-geometry", "40x2", "-u8", "-e", "sh", "-c",
-                     "printf '\\033[?25l%s' \"$1\"; sleep 30", "sh", text});
+  // xterm takes UTF-8 with -u8, urxvt from the locale; urxvt's scroll bar is off by default in
+  // xterm only.
+  if (terminal == "xterm") {
+    terminal_args.insert(terminal_args.end(), {"-T", title, "-u8"});
+  } else {
+    terminal_args.insert(terminal_args.end(), {"-title", title, "+sb"});
+  }
+  terminal_args.insert(terminal_args.end(),
+                       {"-geometry", "40x2", "-e", "sh", "-c",
+                        "printf '\\033[?25l%s' \"$1\"; sleep 30", "sh", text});
   settings.push_back({"LC_ALL", "C.UTF-8"});
-  const std::string log = dir.File("xterm.log");
-  window_test::WindowProcess xterm("xterm", xterm_args, server.display(), dir.File("adapter"), log,
-                                   settings);
+  const std::string log = dir.File(terminal + ".log");
+  window_test::WindowProcess process(terminal, terminal_args, server.display(),
+                                     dir.File("adapter"), log, settings);
   const unsigned long window = client.WaitForWindow(title);
-  if (window == 0) return {{}, "no xterm window: " + window_test::ReadText(log)};
+  if (window == 0) return {{}, "no " + terminal + " window: " + window_test::ReadText(log)};
   window_test::Eventually([&] {
     drawing.picture = client.Capture(window);
     return shows_text(drawing.picture);
@@ -107,13 +116,22 @@ Drawing XtermCore(const TempDir& dir, const std::string& font, const std::string
   if (pcf.exit_code != 0) return {{}, "bdftopcf: " + Describe(pcf)};
   const ProcessResult dir_file = RunProgram(dir, "mkfontdir", {folder});
   if (dir_file.exit_code != 0) return {{}, "mkfontdir: " + Describe(dir_file)};
-  return XtermDrawing(dir, {"-fn", FontLineName(font)}, {}, folder, text, shows_text);
+  return TerminalDrawing(dir, "xterm", {"-fn", FontLineName(font)}, {}, folder, text, shows_text);
 }
 
+// 12 points at 96 dpi, the 16 pixels the font is exact at.
 Drawing XtermXft(const TempDir& dir, const std::string& font, const std::string& text,
                  const ShowsText& shows_text) {
-  return XtermDrawing(dir, {"-fa", kFamily, "-fs", "12"}, PrivateFontconfig(dir, font), "", text,
-                      shows_text);
+  return TerminalDrawing(dir, "xterm", {"-fa", kFamily, "-fs", "12"},
+                         PrivateFontconfig(dir, font), "", text, shows_text);
+}
+
+// -sbg (skipBuiltinGlyphs): urxvt draws the line graphics itself without it.
+Drawing UrxvtXft(const TempDir& dir, const std::string& font, const std::string& text,
+                 const ShowsText& shows_text) {
+  return TerminalDrawing(dir, "urxvt",
+                         {"-fn", "xft:" + std::string(kFamily) + ":pixelsize=16", "-sbg"},
+                         PrivateFontconfig(dir, font), "", text, shows_text);
 }
 
 // hb-view draws outlines only, so it takes the TTF; the OTB's bitmaps are drawn by Pango and Xft.
@@ -162,6 +180,7 @@ struct Client {
 const Client kXtermCore = {
     "xterm core font", {"xterm", "xset", "xrdb", "Xvfb", "bdftopcf", "mkfontdir"}, XtermCore};
 const Client kXtermXft = {"xterm Xft", {"xterm", "xrdb", "Xvfb", "fc-cache"}, XtermXft};
+const Client kUrxvtXft = {"urxvt Xft", {"urxvt", "xrdb", "Xvfb", "fc-cache"}, UrxvtXft};
 const Client kHbView = {"hb-view", {"hb-view"}, HbView};
 const Client kPangoView = {"pango-view", {"pango-view", "fc-cache", "fc-match"}, PangoView};
 const Client kChromium = {"Chromium", {"chromium", "fc-cache"}, Chromium};
@@ -215,7 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{&kXtermCore, {"bdf", 8, true}, kLinesToo},
                     DrawCase{&kXtermCore, {"bdf", 9, true}, kLinesToo},
                     DrawCase{&kXtermXft, {"ttf"}, kLinesToo},
+                    DrawCase{&kXtermXft, {"ttf", 9}, kLinesToo},
                     DrawCase{&kXtermXft, {"otb"}, kLinesToo},
+                    DrawCase{&kXtermXft, {"otb", 9}, kLinesToo},
+                    DrawCase{&kUrxvtXft, {"ttf"}, kLinesToo},
+                    DrawCase{&kUrxvtXft, {"ttf", 9}, kLinesToo},
+                    DrawCase{&kUrxvtXft, {"otb", 9}, kLinesToo},
                     DrawCase{&kHbView, {"ttf"}, kLinesToo},
                     DrawCase{&kHbView, {"ttf", 9}, kLinesToo},
                     DrawCase{&kPangoView, {"otb"}, kLinesToo},
