@@ -1,6 +1,6 @@
 // The fonts that glyphfont exports, put into the programs people use them in: X's core fonts
-// through xterm, Xft in xterm, HarfBuzz, Pango, Chromium, fontconfig, fontTools and the console's
-// bdf2psf. What each program draws must be our glyphs, pixel for pixel.
+// through xterm; Xft in xterm, urxvt and st; kitty, alacritty, HarfBuzz, Pango and Chromium.
+// What each program draws must be our glyphs, pixel for pixel.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -48,13 +48,17 @@ struct Drawing {
 
 using ShowsText = std::function<bool(const window_test::Picture&)>;
 
-// A terminal, xterm or urxvt, showing `text` on an Xvfb of its own, with the cursor hidden;
-// `terminal_args` choose the font. The window is captured until it shows the text or some
-// seconds have passed.
+// The title the terminals' windows are found by.
+constexpr char kTitle[] = "glyphcraft-export";
+
+// A terminal showing `text` on an Xvfb of its own, with the cursor hidden; `terminal_args` come
+// before its -e and choose the font, the title kTitle and a window of 40x2 cells; Xft takes
+// points to pixels at `dpi`. The window is captured until it shows the text or some seconds have
+// passed.
 Drawing TerminalDrawing(const TempDir& dir, const std::string& terminal,
                         std::vector<std::string> terminal_args, window_test::Settings settings,
                         const std::string& font_folder, const std::string& text,
-                        const ShowsText& shows_text) {
+                        const ShowsText& shows_text, const std::string& dpi = "96") {
   Drawing drawing;
   window_test::XServer server(640, 120);
   if (server.display().empty()) return {{}, "Xvfb did not start"};
@@ -62,8 +66,8 @@ Drawing TerminalDrawing(const TempDir& dir, const std::string& terminal,
   window_test::XClient client(server.display());
   if (!client.connected()) return {{}, "cannot connect to Xvfb"};
   const window_test::Settings display = {{"DISPLAY", server.display()}};
-  // Xft's points to pixels as on most desktops: 12 points are 16 pixels.
-  WriteFile(dir.File("resources"), "Xft.dpi: 96\n");
+  // As on most desktops by default: 12 points are 16 pixels.
+  WriteFile(dir.File("resources"), "Xft.dpi: " + dpi + "\n");
   if (window_test::RunToEnd("xrdb", {"-nocpp", "-merge", dir.File("resources")}, display) != 0) {
     return {{}, "xrdb -merge failed"};
   }
@@ -73,22 +77,16 @@ Drawing TerminalDrawing(const TempDir& dir, const std::string& terminal,
       return {{}, "xset +fp " + font_folder + " failed"};
     }
   }
-  const std::string title = "glyphcraft-export";
-  // xterm takes UTF-8 with -u8, urxvt from the locale; urxvt's scroll bar is off by default in
-  // xterm only.
-  if (terminal == "xterm") {
-    terminal_args.insert(terminal_args.end(), {"-T", title, "-u8"});
-  } else {
-    terminal_args.insert(terminal_args.end(), {"-title", title, "+sb"});
-  }
   terminal_args.insert(terminal_args.end(),
-                       {"-geometry", "40x2", "-e", "sh", "-c",
+                       {"-e", "sh", "-c",
                         "printf '\\033[?25l%s' \"$1\"; sleep 30", "sh", text});
-  settings.push_back({"LC_ALL", "C.UTF-8"});
+  settings.insert(settings.end(), {{"LC_ALL", "C.UTF-8"},
+                                   // kitty and alacritty draw with GL; Xvfb has Mesa's only.
+                                   {"LIBGL_ALWAYS_SOFTWARE", "1"}});
   const std::string log = dir.File(terminal + ".log");
   window_test::WindowProcess process(terminal, terminal_args, server.display(),
                                      dir.File("adapter"), log, settings);
-  const unsigned long window = client.WaitForWindow(title);
+  const unsigned long window = client.WaitForWindow(kTitle);
   if (window == 0) return {{}, "no " + terminal + " window: " + window_test::ReadText(log)};
   window_test::Eventually([&] {
     drawing.picture = client.Capture(window);
@@ -116,21 +114,64 @@ Drawing XtermCore(const TempDir& dir, const std::string& font, const std::string
   if (pcf.exit_code != 0) return {{}, "bdftopcf: " + Describe(pcf)};
   const ProcessResult dir_file = RunProgram(dir, "mkfontdir", {folder});
   if (dir_file.exit_code != 0) return {{}, "mkfontdir: " + Describe(dir_file)};
-  return TerminalDrawing(dir, "xterm", {"-fn", FontLineName(font)}, {}, folder, text, shows_text);
+  return TerminalDrawing(dir, "xterm",
+                         {"-T", kTitle, "-geometry", "40x2", "-u8", "-fn", FontLineName(font)},
+                         {}, folder, text, shows_text);
 }
 
 // 12 points at 96 dpi, the 16 pixels the font is exact at.
 Drawing XtermXft(const TempDir& dir, const std::string& font, const std::string& text,
                  const ShowsText& shows_text) {
-  return TerminalDrawing(dir, "xterm", {"-fa", kFamily, "-fs", "12"},
+  return TerminalDrawing(dir, "xterm",
+                         {"-T", kTitle, "-geometry", "40x2", "-u8", "-fa", kFamily, "-fs", "12"},
                          PrivateFontconfig(dir, font), "", text, shows_text);
 }
 
-// -sbg (skipBuiltinGlyphs): urxvt draws the line graphics itself without it.
+// At a display that is not 96 dpi 12 points are not 16 pixels (at 100 dpi the TTF's outlines
+// are drawn at 16.67, grey); 16 pixels asked for are.
+Drawing XtermPixelSize(const TempDir& dir, const std::string& font, const std::string& text,
+                       const ShowsText& shows_text) {
+  return TerminalDrawing(dir, "xterm",
+                         {"-T", kTitle, "-geometry", "40x2", "-u8", "-fa",
+                          std::string(kFamily) + ":pixelsize=16"},
+                         PrivateFontconfig(dir, font), "", text, shows_text, "100");
+}
+
+// -sbg (skipBuiltinGlyphs): urxvt draws the line graphics itself without it. +sb: no scroll bar.
 Drawing UrxvtXft(const TempDir& dir, const std::string& font, const std::string& text,
                  const ShowsText& shows_text) {
   return TerminalDrawing(dir, "urxvt",
-                         {"-fn", "xft:" + std::string(kFamily) + ":pixelsize=16", "-sbg"},
+                         {"-title", kTitle, "-geometry", "40x2", "+sb", "-sbg", "-fn",
+                          "xft:" + std::string(kFamily) + ":pixelsize=16"},
+                         PrivateFontconfig(dir, font), "", text, shows_text);
+}
+
+Drawing St(const TempDir& dir, const std::string& font, const std::string& text,
+           const ShowsText& shows_text) {
+  return TerminalDrawing(dir, "stterm",
+                         {"-t", kTitle, "-g", "40x2", "-f",
+                          std::string(kFamily) + ":pixelsize=16"},
+                         PrivateFontconfig(dir, font), "", text, shows_text);
+}
+
+// kitty draws U+2500-U+259F itself whatever the font: it is shown letters alone.
+Drawing Kitty(const TempDir& dir, const std::string& font, const std::string& text,
+              const ShowsText& shows_text) {
+  return TerminalDrawing(dir, "kitty",
+                         {"--config", "NONE", "--title", kTitle, "-o", "remember_window_size=no",
+                          "-o", "initial_window_width=40c", "-o", "initial_window_height=2c",
+                          "-o", std::string("font_family=") + kFamily, "-o", "font_size=12"},
+                         PrivateFontconfig(dir, font), "", text, shows_text);
+}
+
+// builtin_box_drawing off: alacritty draws the line graphics itself without it.
+Drawing Alacritty(const TempDir& dir, const std::string& font, const std::string& text,
+                  const ShowsText& shows_text) {
+  return TerminalDrawing(dir, "alacritty",
+                         {"--title", kTitle, "-o", "window.dimensions.columns=40", "-o",
+                          "window.dimensions.lines=2", "-o",
+                          std::string("font.normal.family=") + kFamily, "-o", "font.size=12",
+                          "-o", "font.builtin_box_drawing=false"},
                          PrivateFontconfig(dir, font), "", text, shows_text);
 }
 
@@ -180,7 +221,12 @@ struct Client {
 const Client kXtermCore = {
     "xterm core font", {"xterm", "xset", "xrdb", "Xvfb", "bdftopcf", "mkfontdir"}, XtermCore};
 const Client kXtermXft = {"xterm Xft", {"xterm", "xrdb", "Xvfb", "fc-cache"}, XtermXft};
+const Client kXtermPixelSize = {
+    "xterm Xft at 100 dpi", {"xterm", "xrdb", "Xvfb", "fc-cache"}, XtermPixelSize};
 const Client kUrxvtXft = {"urxvt Xft", {"urxvt", "xrdb", "Xvfb", "fc-cache"}, UrxvtXft};
+const Client kSt = {"st", {"stterm", "xrdb", "Xvfb", "fc-cache"}, St};
+const Client kKitty = {"kitty", {"kitty", "xrdb", "Xvfb", "fc-cache"}, Kitty};
+const Client kAlacritty = {"alacritty", {"alacritty", "xrdb", "Xvfb", "fc-cache"}, Alacritty};
 const Client kHbView = {"hb-view", {"hb-view"}, HbView};
 const Client kPangoView = {"pango-view", {"pango-view", "fc-cache", "fc-match"}, PangoView};
 const Client kChromium = {"Chromium", {"chromium", "fc-cache"}, Chromium};
@@ -237,14 +283,22 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{&kXtermXft, {"ttf", 9}, kLinesToo},
                     DrawCase{&kXtermXft, {"otb"}, kLinesToo},
                     DrawCase{&kXtermXft, {"otb", 9}, kLinesToo},
+                    DrawCase{&kXtermPixelSize, {"ttf", 9}, kLinesToo},
                     DrawCase{&kUrxvtXft, {"ttf"}, kLinesToo},
                     DrawCase{&kUrxvtXft, {"ttf", 9}, kLinesToo},
                     DrawCase{&kUrxvtXft, {"otb", 9}, kLinesToo},
+                    DrawCase{&kSt, {"ttf"}, kLinesToo},
+                    DrawCase{&kSt, {"ttf", 9}, kLinesToo},
+                    DrawCase{&kKitty, {"ttf"}, kLetters},
+                    DrawCase{&kKitty, {"ttf", 9}, kLetters},
+                    DrawCase{&kAlacritty, {"ttf"}, kLinesToo},
+                    DrawCase{&kAlacritty, {"ttf", 9}, kLinesToo},
                     DrawCase{&kHbView, {"ttf"}, kLinesToo},
                     DrawCase{&kHbView, {"ttf", 9}, kLinesToo},
                     DrawCase{&kPangoView, {"otb"}, kLinesToo},
                     DrawCase{&kPangoView, {"otb", 9}, kLinesToo},
                     DrawCase{&kPangoView, {"ttf"}, kLinesToo},
+                    DrawCase{&kPangoView, {"ttf", 9}, kLinesToo},
                     DrawCase{&kChromium, {"ttf"}, kLinesToo},
                     DrawCase{&kChromium, {"ttf", 9}, kLinesToo}),
     CaseName);
