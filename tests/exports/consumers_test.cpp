@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -302,6 +304,161 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{&kChromium, {"ttf"}, kLinesToo},
                     DrawCase{&kChromium, {"ttf", 9}, kLinesToo}),
     CaseName);
+
+// `drawing` is `text` in our glyphs of `cell_width`, pixel for pixel, without grey.
+void ExpectExact(const Drawing& drawing, const std::string& text, int cell_width,
+                 const std::string& what) {
+  ASSERT_EQ(drawing.failure, "") << what;
+  const Ink drawn = InkOf(drawing.picture);
+  const std::string differences = Differences(drawn, ExpectedInk(text, cell_width), text,
+                                              cell_width);
+  EXPECT_TRUE(differences.empty()) << differences << what;
+  EXPECT_EQ(drawn.smoothed, 0) << what << " drew grey edges";
+}
+
+// glyphfont install in a home of the test's own, under Debian's own fontconfig with its
+// rejection of bitmap fonts, then the programs finding the fonts by their families.
+class InstalledFonts : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"fc-match", "fc-cache", "fc-list"}) {
+      if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
+    }
+    WriteFile(dir_.File("Glyphtest.SCR"), glyphfont_test::FontFile(TestDesign()));
+  }
+
+  window_test::Settings Home() const {
+    return {{"HOME", dir_.File("home")},
+            {"XDG_DATA_HOME", dir_.File("data")},
+            {"XDG_CONFIG_HOME", dir_.File("config")},
+            {"XDG_CACHE_HOME", dir_.File("cache")}};
+  }
+
+  ProcessResult Glyphfont(const std::vector<std::string>& args) const {
+    test_support::Run run;
+    run.program = "glyphfont";
+    run.args = args;
+    run.cwd = dir_.path();
+    run.adapter = dir_.File("adapter");
+    run.env = Home();
+    return test_support::RunProcess(run);
+  }
+
+  // What fontconfig gives for the pattern: the font's file.
+  std::string Match(const std::string& pattern) const {
+    return RunProgram(dir_, "fc-match", {"-f", "%{file}", pattern}, Home()).out;
+  }
+
+  // Every file in the home and the XDG data and configuration folders, by its path there.
+  std::string Files() const {
+    std::vector<std::string> files;
+    for (const char* folder : {"home", "data", "config"}) {
+      std::error_code ignored;
+      for (auto entry = std::filesystem::recursive_directory_iterator(dir_.File(folder), ignored);
+           entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+        if (!entry->is_directory()) {
+          files.push_back(entry->path().string().substr(dir_.path().size() + 1));
+        }
+      }
+    }
+    std::sort(files.begin(), files.end());
+    std::string list;
+    for (const std::string& file : files) list += file + "\n";
+    return list;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(InstalledFonts, FontconfigPangoAndXtermFindThemUntilTheyAreTakenAway) {
+  for (const char* program : {"pango-view", "xterm", "xrdb", "Xvfb"}) {
+    if (FindProgram(program).empty()) GTEST_SKIP() << program << " is not installed";
+  }
+  const ProcessResult installed =
+      Glyphfont({"install", "Glyphtest.SCR", "--name", "Glyph Test-9", "--width", "9"});
+  ASSERT_EQ(installed.exit_code, 0) << Describe(installed);
+  const std::string ttf = dir_.File("data/fonts/glyphcraft/Glyph Test-9.ttf");
+  const std::string otb = dir_.File("data/fonts/glyphcraft/Glyph Test-9 Bitmap.otb");
+  const std::string rule =
+      dir_.File("config/fontconfig/conf.d/50-glyphcraft-Glyph Test-9 Bitmap.conf");
+  for (const std::string& said :
+       {ttf, otb, rule, std::string("xterm -fa 'Glyph Test\\-9:pixelsize=16'"),
+        std::string("urxvt -fn 'xft:Glyph Test\\-9:pixelsize=16' -sbg"),
+        std::string("the font 'Glyph Test-9 Bitmap 12'")}) {
+    EXPECT_NE(installed.out.find(said), std::string::npos) << said << " in\n" << installed.out;
+  }
+  EXPECT_EQ(installed.err, "");
+  EXPECT_EQ(Files(), "config/fontconfig/conf.d/50-glyphcraft-Glyph Test-9 Bitmap.conf\n"
+                     "data/fonts/glyphcraft/Glyph Test-9 Bitmap.otb\n"
+                     "data/fonts/glyphcraft/Glyph Test-9.ttf\n");
+  EXPECT_EQ(Match("Glyph Test\\-9"), ttf);
+  EXPECT_EQ(Match("Glyph Test\\-9 Bitmap:pixelsize=16"), otb);
+
+  const std::string text = kLinesToo;
+  // Pango in points at 100 dpi: the bitmap family stays exact where the outlines would not, and
+  // the outlines at 16 pixels are.
+  for (const char* font : {"Glyph Test-9 Bitmap 12", "Glyph Test-9 16px"}) {
+    const std::string png = dir_.File("pango.png");
+    ExpectExact(PngDrawing(dir_, "pango-view",
+                           {"--dpi", "100", "--font", font, "--text", text, "-q", "-o", png}, png,
+                           Home()),
+                text, 9, font);
+  }
+  const Ink expected = ExpectedInk(text, 9);
+  ExpectExact(TerminalDrawing(dir_, "xterm",
+                              {"-T", kTitle, "-geometry", "40x2", "-u8", "-fa",
+                               "Glyph Test\\-9:pixelsize=16"},
+                              Home(), "", text,
+                              [&](const window_test::Picture& picture) {
+                                return Differences(InkOf(picture), expected, text, 9).empty();
+                              }),
+              text, 9, "xterm");
+
+  const ProcessResult removed = Glyphfont({"uninstall", "Glyph Test-9"});
+  EXPECT_EQ(removed.exit_code, 0) << Describe(removed);
+  EXPECT_NE(removed.out.find(otb), std::string::npos) << removed.out;
+  EXPECT_EQ(Files(), "");
+  EXPECT_NE(Match("Glyph Test\\-9"), ttf);
+  EXPECT_NE(Match("Glyph Test\\-9 Bitmap:pixelsize=16"), otb);
+  const ProcessResult again = Glyphfont({"uninstall", "Glyph Test-9"});
+  EXPECT_EQ(again.exit_code, 1);
+  EXPECT_NE(again.err.find("Glyph Test-9 is not installed"), std::string::npos) << again.err;
+}
+
+// A name that would make a bad file name or rule, and a family that fontconfig has already,
+// are refused with nothing written.
+TEST_F(InstalledFonts, RefusesBadNamesAndFamiliesTakenWritingNothing) {
+  for (const std::string& name :
+       {std::string("../up"), std::string(".hidden"), std::string("a/b"), std::string("a<b>"),
+        std::string("a&b"), std::string("quote\"d"), std::string("it's"), std::string("tab\there"),
+        std::string("line\nbreak"), std::string("trailing "), std::string(" leading"),
+        std::string("\xC3\xA9t\xC3\xA9"), std::string(49, 'x')}) {
+    SCOPED_TRACE(name);
+    const ProcessResult refused = Glyphfont({"install", "Glyphtest.SCR", "--name", name});
+    EXPECT_EQ(refused.exit_code, 2) << Describe(refused);
+    EXPECT_NE(refused.err.find("cannot name installed fonts"), std::string::npos) << refused.err;
+    EXPECT_EQ(Glyphfont({"uninstall", name}).exit_code, 2);
+  }
+  EXPECT_EQ(Files(), "");
+  EXPECT_EQ(Glyphfont({"install", "Glyphtest.SCR", "--name", std::string(48, 'x')}).exit_code, 0);
+  EXPECT_EQ(Glyphfont({"uninstall", std::string(48, 'x')}).exit_code, 0);
+
+  // Debian's DejaVu, and a name that fontconfig takes for an installed one's, as it ignores case
+  // and spaces.
+  ASSERT_EQ(Glyphfont({"install", "Glyphtest.SCR", "--name", "Glyph Test"}).exit_code, 0);
+  const std::string installed = Files();
+  for (const char* taken : {"DejaVu Sans Mono", "glyphtest"}) {
+    SCOPED_TRACE(taken);
+    if (std::string(taken) == "DejaVu Sans Mono" &&
+        Match("DejaVu Sans Mono").find("DejaVuSansMono") == std::string::npos) {
+      continue;
+    }
+    const ProcessResult refused = Glyphfont({"install", "Glyphtest.SCR", "--name", taken});
+    EXPECT_EQ(refused.exit_code, 1) << Describe(refused);
+    EXPECT_NE(refused.err.find("has a font of the family"), std::string::npos) << refused.err;
+    EXPECT_EQ(Files(), installed);
+  }
+}
 
 }  // namespace
 }  // namespace exports_test

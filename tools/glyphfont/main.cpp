@@ -18,6 +18,7 @@
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
+#include "tools/glyphfont/install.h"
 
 namespace glyphfont {
 
@@ -69,6 +70,25 @@ constexpr char kImportHelp[] =
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
+
+constexpr char kInstallHelp[] =
+    "Installs FONT.SCR for the programs of this user, in the font folder\n"
+    "($XDG_DATA_HOME/fonts, else ~/.local/share/fonts) under glyphcraft/:\n"
+    "  NAME.ttf         the family NAME, outlines with bitmaps at 16 and 32 pixels, for\n"
+    "                   terminals, browsers and Pango;\n"
+    "  NAME Bitmap.otb  the family NAME Bitmap, the bitmaps alone, which stay exact at 12\n"
+    "                   points where the display is not 96 dpi, with the fontconfig rule\n"
+    "                   that lets it through Debian's rejection of bitmap fonts\n"
+    "                   ($XDG_CONFIG_HOME/fontconfig/conf.d, else ~/.config/fontconfig/conf.d).\n"
+    "Then runs fc-cache on the font folder, checks that fc-match gives the two families from\n"
+    "those files, and prints the line that uses them in each program. NAME is FONT.SCR's\n"
+    "name without --name: ASCII letters, digits, spaces, hyphens and underscores, at most 48.\n"
+    "A name that another font's family has already is refused. --width 9 and --base FONT\n"
+    "as for export.\n";
+
+constexpr char kUninstallHelp[] =
+    "Takes away the fonts and the rule that glyphfont install wrote for NAME, and runs\n"
+    "fc-cache on the font folder again.\n";
 
 constexpr char kShowHelp[] =
     "Draws the glyphs of CHARS (all 94 without it) as text art; --ascii uses # instead of\n"
@@ -160,6 +180,19 @@ int64_t ModifiedTime(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
 }
 
+// The whole font an export writes: the design in the base font of --base, whose path joins the
+// inputs, or in the built-in one.
+ConsoleFont ExportedFont(const Arguments& arguments, const Design& design,
+                         std::vector<std::string>& inputs) {
+  if (!arguments.Has("base")) return ConsoleFontOf(design);
+  const std::string& base_path = arguments.options.at("base");
+  inputs.push_back(base_path);
+  Warnings warnings;
+  ConsoleFont font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
+  PrintWarnings(base_path, warnings);
+  return font;
+}
+
 int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
@@ -210,18 +243,9 @@ int Export(const Arguments& arguments) {
 
   const Design design = ReadFontFile(font_path);
   std::vector<std::string> inputs = {font_path};
-  ConsoleFont font;
-  if (arguments.Has("base")) {
-    const std::string& base_path = arguments.options.at("base");
-    inputs.push_back(base_path);
-    Warnings warnings;
-    font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
-    PrintWarnings(base_path, warnings);
-    // A BDF over a base font is that whole font, as the other formats are.
-    form.full = true;
-  } else {
-    font = ConsoleFontOf(design);
-  }
+  const ConsoleFont font = ExportedFont(arguments, design, inputs);
+  // A BDF over a base font is that whole font, as the other formats are.
+  if (arguments.Has("base")) form.full = true;
   if (extension == "png") {
     const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
     WriteOutput(out, inputs, [&sheet](const std::string& path, std::string& error) {
@@ -318,6 +342,24 @@ int Builtin(const Arguments& arguments) {
   return 0;
 }
 
+int Install(const Arguments& arguments) {
+  ExpectPositional(arguments, 1, 1, "FONT.SCR");
+  const std::string& font_path = arguments.positional[0];
+  const ExportForm form = ExportFormOf(arguments, font_path);
+  ExpectInstallableName(form.name);
+  const Design design = ReadFontFile(font_path);
+  std::vector<std::string> inputs = {font_path};
+  const ConsoleFont font = ExportedFont(arguments, design, inputs);
+  InstallFonts(font, form, ModifiedTime(font_path), font_path);
+  return 0;
+}
+
+int Uninstall(const Arguments& arguments) {
+  ExpectPositional(arguments, 1, 1, "NAME");
+  UninstallFonts(arguments.positional[0]);
+  return 0;
+}
+
 int TerminalWidth() {
   winsize size{};
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
@@ -366,6 +408,9 @@ const Command kCommands[] = {
      Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
+    {"install", "FONT.SCR [--name NAME] [--width 8|9] [--base FONT]", kInstallHelp,
+     {"name", "width", "base"}, {}, Install},
+    {"uninstall", "NAME", kUninstallHelp, {}, {}, Uninstall},
 };
 
 void PrintUsage(std::FILE* stream) {
