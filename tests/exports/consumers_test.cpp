@@ -196,8 +196,14 @@ Drawing PangoView(const TempDir& dir, const std::string& font, const std::string
                     png, settings);
 }
 
+// A font unlike ours, from fontconfig's own package, for Chromium to fall back on.
+constexpr char kOtherFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Our glyphs come from the page's font alone, fontconfig knowing only kOtherFont: a font that
+// Chromium's sanitizer (OTS) refuses leaves DejaVu Sans on the page.
 Drawing Chromium(const TempDir& dir, const std::string& font, const std::string& text,
                  const ShowsText&) {
+  if (!test_support::FileExists(kOtherFont)) return {{}, std::string(kOtherFont) + " is missing"};
   WriteFile(dir.File("page.html"),
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>\n"
             "@font-face { font-family: Exported; src: url(\"file://" + font + "\"); }\n"
@@ -211,7 +217,7 @@ Drawing Chromium(const TempDir& dir, const std::string& font, const std::string&
                      "--user-data-dir=" + dir.File("chromium-profile"), "--window-size=400,64",
                      "--virtual-time-budget=10000", "--screenshot=" + png,
                      "file://" + dir.File("page.html")},
-                    png, PrivateFontconfig(dir, font));
+                    png, PrivateFontconfig(dir, kOtherFont));
 }
 
 struct Client {
