@@ -449,6 +449,16 @@ TEST_F(InstalledFonts, RefusesBadNamesAndFamiliesTakenWritingNothing) {
   EXPECT_EQ(Glyphfont({"install", "Glyphtest.SCR", "--name", std::string(48, 'x')}).exit_code, 0);
   EXPECT_EQ(Glyphfont({"uninstall", std::string(48, 'x')}).exit_code, 0);
 
+  // A link where a font goes would have it written outside the font folder.
+  std::filesystem::create_directories(dir_.File("data/fonts/glyphcraft"));
+  std::filesystem::create_symlink(dir_.File("outside.ttf"),
+                                  dir_.File("data/fonts/glyphcraft/Linked.ttf"));
+  const ProcessResult linked = Glyphfont({"install", "Glyphtest.SCR", "--name", "Linked"});
+  EXPECT_EQ(linked.exit_code, 1);
+  EXPECT_NE(linked.err.find("is a symbolic link"), std::string::npos) << linked.err;
+  EXPECT_FALSE(test_support::FileExists(dir_.File("outside.ttf")));
+  std::filesystem::remove(dir_.File("data/fonts/glyphcraft/Linked.ttf"));
+
   // Debian's DejaVu, and a name that fontconfig takes for an installed one's, as it ignores case
   // and spaces.
   ASSERT_EQ(Glyphfont({"install", "Glyphtest.SCR", "--name", "Glyph Test"}).exit_code, 0);

@@ -210,8 +210,7 @@ void ExpectInstallableName(const std::string& family) {
 }
 
 void InstallFonts(const ConsoleFont& font, const ExportForm& form, int64_t modified,
-                  const std::string& design_path) {
-  ExpectInstallableName(form.name);
+                  const std::vector<std::string>& inputs) {
   const std::string& family = form.name;
   const std::string bitmap_family = family + kBitmapSuffix;
   const Places places = PlacesOf(family);
@@ -225,9 +224,9 @@ void InstallFonts(const ConsoleFont& font, const ExportForm& form, int64_t modif
 
   MakeFolder(places.folder);
   MakeFolder(places.rules);
-  WriteOutput(places.ttf, {design_path}, ttf);
-  WriteOutput(places.otb, {design_path}, otb);
-  WriteOutput(places.rule, {design_path}, Rule(bitmap_family));
+  WriteOutput(places.ttf, inputs, ttf);
+  WriteOutput(places.otb, inputs, otb);
+  WriteOutput(places.rule, inputs, Rule(bitmap_family));
   std::string ignored;
   const int cached = RunTool({"fc-cache", places.fonts}, ignored);
   if (cached != 0) {

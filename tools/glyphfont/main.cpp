@@ -350,7 +350,7 @@ int Install(const Arguments& arguments) {
   const Design design = ReadFontFile(font_path);
   std::vector<std::string> inputs = {font_path};
   const ConsoleFont font = ExportedFont(arguments, design, inputs);
-  InstallFonts(font, form, ModifiedTime(font_path), font_path);
+  InstallFonts(font, form, ModifiedTime(font_path), inputs);
   return 0;
 }
 
