@@ -46,6 +46,9 @@ for platform, encoding in ((0, 3), (3, 1)):
     pairs = sorted((c, font.getGlyphID(n)) for c, n in table.cmap.items())
     print('cmap', platform, encoding, ' '.join('%X:%d' % pair for pair in pairs))
 print('glyph0', order[0])
+if 'EBLC' in font:
+    print('strikes', ' '.join('%dx%d' % (strike.bitmapSizeTable.ppemX, strike.bitmapSizeTable.ppemY)
+                              for strike in font['EBLC'].strikes))
 # Outlines: a contour's area by the shoelace formula is negative when it runs clockwise, as
 # TrueType's outer contours do; contours that neither overlap nor leave holes add up to the
 # glyph's dots, 128 x 128 units each.
@@ -69,9 +72,11 @@ for record in font['name'].names:
 print('log', repr(log.getvalue()))
 )";
 
-// Each glyph drawn by FreeType at `ppem`: the strike of a bitmap font, the outlines in 256 grey
-// levels (as browsers draw them) with the hinting `mode` asks for. A line per glyph: its advance
-// in pixels, then the cell's dots, # set, . clear, ? grey or outside the cell.
+// Each glyph drawn by FreeType at `ppem`: the strike of that size where the font has one, else
+// the outlines in 256 grey levels (as browsers draw them), with the hinting `mode` asks for;
+// mode "outline" takes the outlines where there is a strike too. A line per glyph: its advance
+// in pixels, "strike" or "outline" for what was drawn, then the cell's dots, # set, . clear,
+// ? grey or outside the cell.
 constexpr char kDrawGlyphs[] = R"(
 import sys, freetype
 path, ppem, width, mode = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
@@ -83,6 +88,8 @@ else:
 flags = freetype.FT_LOAD_RENDER
 if mode == 'light':
     flags |= freetype.FT_LOAD_TARGET_LIGHT
+if mode == 'outline':
+    flags |= freetype.FT_LOAD_NO_BITMAP
 scale = ppem // 16
 ascent = 12 * scale
 for glyph in range(face.num_glyphs):
@@ -106,7 +113,8 @@ for glyph in range(face.num_glyphs):
                 cell[row][column] = '?'
             else:
                 print('outside', glyph)
-    print(slot.advance.x / 64, ''.join(''.join(row) for row in cell))
+    drawn = 'strike' if bitmap.pixel_mode == freetype.FT_PIXEL_MODE_MONO else 'outline'
+    print(slot.advance.x / 64, drawn, ''.join(''.join(row) for row in cell))
 )";
 
 // The rows of the console font the export holds: the design at 33-126, a blank space, the
@@ -260,7 +268,7 @@ TEST_F(GlyphfontOpenType, TheDirectoryIsSortedAndEveryTablePaddedAndSummed) {
     EXPECT_EQ(Checksum(font, 0, font.size()), 0xB1B0AFBAu);
     EXPECT_EQ(tags, c.file == "font.otb"
                         ? "EBDT EBLC OS/2 cmap head hhea hmtx maxp name post "
-                        : "OS/2 cmap glyf head hhea hmtx loca maxp name post prep ");
+                        : "EBDT EBLC OS/2 cmap glyf head hhea hmtx loca maxp name post prep ");
   }
 }
 
@@ -298,8 +306,10 @@ TEST_F(GlyphfontOpenType, FontToolsReadsEveryTableAndTheCellIsTheMetrics) {
     EXPECT_EQ(value("log"), "''");
     EXPECT_EQ(value("tables"), bitmap
                                    ? "EBDT EBLC GlyphOrder OS/2 cmap head hhea hmtx maxp name post"
-                                   : "GlyphOrder OS/2 cmap glyf head hhea hmtx loca maxp name "
-                                     "post prep");
+                                   : "EBDT EBLC GlyphOrder OS/2 cmap glyf head hhea hmtx loca "
+                                     "maxp name post prep");
+    // The TTF's strikes at 16 and 32 pixels beside its outlines.
+    EXPECT_EQ(value("strikes"), bitmap ? "16x16" : "16x16 32x32");
     // 128 units a dot: the advance is the cell's width, ascent and descent its 16 rows.
     EXPECT_EQ(value("unitsPerEm"), "2048");
     const std::string date = std::to_string(kDesignTime + kSeconds1904To1970);
@@ -416,11 +426,14 @@ TEST_F(GlyphfontOpenType, FreeTypeDrawsEveryGlyphDotForDotWithTheCellsAdvance) {
     Case font;
     int ppem;
     std::string mode;
+    std::string drawn;  // what FreeType takes: the strike or the outlines
   };
   const std::vector<Draw> draws = {
-      {{"font.otb", 8}, 16, "default"}, {{"font.otb", 9}, 16, "default"},
-      {{"font.ttf", 8}, 16, "default"}, {{"font.ttf", 9}, 16, "light"},
-      {{"font.ttf", 9}, 32, "default"},
+      {{"font.otb", 8}, 16, "default", "strike"},  {{"font.otb", 9}, 16, "default", "strike"},
+      {{"font.ttf", 8}, 16, "default", "strike"},  {{"font.ttf", 9}, 16, "light", "strike"},
+      {{"font.ttf", 9}, 32, "default", "strike"},  {{"font.ttf", 8}, 16, "outline", "outline"},
+      {{"font.ttf", 9}, 16, "outline", "outline"}, {{"font.ttf", 9}, 32, "outline", "outline"},
+      {{"font.ttf", 8}, 48, "default", "outline"},
   };
   for (const Draw& draw : draws) {
     SCOPED_TRACE(draw.font.file + " " + std::to_string(draw.font.width) + " at " +
@@ -435,12 +448,13 @@ TEST_F(GlyphfontOpenType, FreeTypeDrawsEveryGlyphDotForDotWithTheCellsAdvance) {
     }
     const int scale = draw.ppem / 16;
     std::istringstream lines(out);
-    std::string advance, cell;
+    std::string advance, drawn, cell;
     int glyph = 0;
-    for (; lines >> advance >> cell; ++glyph) {
+    for (; lines >> advance >> drawn >> cell; ++glyph) {
       SCOPED_TRACE(glyph);
       ASSERT_LT(glyph, 256);
       EXPECT_EQ(advance, std::to_string(draw.font.width * scale) + ".0");
+      EXPECT_EQ(drawn, draw.drawn);
       EXPECT_EQ(cell, ExpectedCell(glyphs_, glyph, draw.font.width, scale));
     }
     EXPECT_EQ(glyph, 256) << out.substr(0, 200);
@@ -499,9 +513,9 @@ TEST_F(GlyphfontOpenType, ABaseFontGivesItsGlyphsAndItsTable) {
     EXPECT_EQ(std::next(maps.first)->second, "3 1 " + cmap);
 
     std::istringstream cells(drawn);
-    std::string advance, cell;
+    std::string advance, kind, cell;
     size_t glyph = 0;
-    for (; cells >> advance >> cell; ++glyph) {
+    for (; cells >> advance >> kind >> cell; ++glyph) {
       SCOPED_TRACE(glyph);
       ASSERT_LT(glyph, 512u);
       std::string expected;

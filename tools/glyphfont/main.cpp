@@ -18,6 +18,7 @@
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
+#include "tools/glyphfont/install.h"
 
 namespace glyphfont {
 
@@ -40,7 +41,8 @@ constexpr char kExportHelp[] =
     "  otb   OpenType bitmap font for GTK, Pango and others that take no BDF: 256 glyphs of\n"
     "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"
     "  ttf   TrueType font for browsers and terminal emulators: the same glyphs, each dot a\n"
-    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples.\n"
+    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples, and as\n"
+    "        bitmap strikes of 16 and 32 pixels, the cell that xterm and urxvt take.\n"
     "--name NAME names the font in BDF, C, OTB and TTF (default: FONT.SCR's name). --width 9\n"
     "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
     "for C0h-DFh, the line-graphics codes, and is blank for the others.\n"
@@ -68,6 +70,25 @@ constexpr char kImportHelp[] =
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
+
+constexpr char kInstallHelp[] =
+    "Installs FONT.SCR for the programs of this user, in the font folder\n"
+    "($XDG_DATA_HOME/fonts, else ~/.local/share/fonts) under glyphcraft/:\n"
+    "  NAME.ttf         the family NAME, outlines with bitmaps at 16 and 32 pixels, for\n"
+    "                   terminals, browsers and Pango;\n"
+    "  NAME Bitmap.otb  the family NAME Bitmap, the bitmaps alone, which stay exact at 12\n"
+    "                   points where the display is not 96 dpi, with the fontconfig rule\n"
+    "                   that lets it through Debian's rejection of bitmap fonts\n"
+    "                   ($XDG_CONFIG_HOME/fontconfig/conf.d, else ~/.config/fontconfig/conf.d).\n"
+    "Then runs fc-cache on the font folder, checks that fc-match gives the two families from\n"
+    "those files, and prints the line that uses them in each program. NAME is FONT.SCR's\n"
+    "name without --name: ASCII letters, digits, spaces, hyphens and underscores, at most 48.\n"
+    "A name that another font's family has already is refused. --width 9 and --base FONT\n"
+    "as for export.\n";
+
+constexpr char kUninstallHelp[] =
+    "Takes away the fonts and the rule that glyphfont install wrote for NAME, and runs\n"
+    "fc-cache on the font folder again.\n";
 
 constexpr char kShowHelp[] =
     "Draws the glyphs of CHARS (all 94 without it) as text art; --ascii uses # instead of\n"
@@ -159,6 +180,34 @@ int64_t ModifiedTime(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
 }
 
+// The whole font an export in `extension` writes: the design in the base font of --base, whose
+// path joins the inputs, less the characters the format cannot hold, or in the built-in one.
+ConsoleFont ExportedFont(const Arguments& arguments, const std::string& extension,
+                         const Design& design, std::vector<std::string>& inputs) {
+  if (!arguments.Has("base")) return ConsoleFontOf(design);
+  const std::string& base_path = arguments.options.at("base");
+  inputs.push_back(base_path);
+  Warnings warnings;
+  ConsoleFont font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
+  const bool psf1 = arguments.Has("psf1");
+  if (extension == "otb" || extension == "ttf") {
+    DropUnheldCharacters(font, kCmapEnd, "OpenType", warnings);
+  } else if (extension == "psf") {
+    DropUnheldCharacters(font, psf1 ? kPsf1Markers : U"", psf1 ? "PSF1" : "PSF2", warnings);
+  } else if (extension != "f16") {
+    DropUnheldCharacters(font, U"", extension == "bdf" ? "BDF" : "Unifont hex", warnings);
+  }
+  // PSF2 holds any number of glyphs and other programs read such fonts, so it is written; the
+  // warning tells that it is no console font. PSF1 refuses it.
+  if (extension == "psf" && !psf1 && !ConsoleTakes(font)) {
+    warnings.push_back("the base font has " + std::to_string(font.glyphs.size()) +
+                       " glyphs, and so has the PSF written, but the Linux console takes fonts "
+                       "of 256 or 512 glyphs alone");
+  }
+  PrintWarnings(base_path, warnings);
+  return font;
+}
+
 int Export(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "FONT.SCR and OUT");
   const std::string& font_path = arguments.positional[0];
@@ -209,33 +258,9 @@ int Export(const Arguments& arguments) {
 
   const Design design = ReadFontFile(font_path);
   std::vector<std::string> inputs = {font_path};
-  ConsoleFont font;
-  if (arguments.Has("base")) {
-    const std::string& base_path = arguments.options.at("base");
-    inputs.push_back(base_path);
-    Warnings warnings;
-    font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
-    const bool psf1 = arguments.Has("psf1");
-    if (extension == "otb" || extension == "ttf") {
-      DropUnheldCharacters(font, kCmapEnd, "OpenType", warnings);
-    } else if (extension == "psf") {
-      DropUnheldCharacters(font, psf1 ? kPsf1Markers : U"", psf1 ? "PSF1" : "PSF2", warnings);
-    } else if (extension != "f16") {
-      DropUnheldCharacters(font, U"", extension == "bdf" ? "BDF" : "Unifont hex", warnings);
-    }
-    // PSF2 holds any number of glyphs and other programs read such fonts, so it is written; the
-    // warning tells that it is no console font. PSF1 refuses it.
-    if (extension == "psf" && !psf1 && !ConsoleTakes(font)) {
-      warnings.push_back("the base font has " + std::to_string(font.glyphs.size()) +
-                         " glyphs, and so has the PSF written, but the Linux console takes fonts "
-                         "of 256 or 512 glyphs alone");
-    }
-    PrintWarnings(base_path, warnings);
-    // A BDF over a base font is that whole font, as the other formats are.
-    form.full = true;
-  } else {
-    font = ConsoleFontOf(design);
-  }
+  const ConsoleFont font = ExportedFont(arguments, extension, design, inputs);
+  // A BDF over a base font is that whole font, as the other formats are.
+  if (arguments.Has("base")) form.full = true;
   if (extension == "png") {
     const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
     WriteOutput(out, inputs, [&sheet](const std::string& path, std::string& error) {
@@ -332,6 +357,25 @@ int Builtin(const Arguments& arguments) {
   return 0;
 }
 
+int Install(const Arguments& arguments) {
+  ExpectPositional(arguments, 1, 1, "FONT.SCR");
+  const std::string& font_path = arguments.positional[0];
+  const ExportForm form = ExportFormOf(arguments, font_path);
+  ExpectInstallableName(form.name);
+  const Design design = ReadFontFile(font_path);
+  std::vector<std::string> inputs = {font_path};
+  // The TTF's and the OTB's characters are the same.
+  const ConsoleFont font = ExportedFont(arguments, "ttf", design, inputs);
+  InstallFonts(font, form, ModifiedTime(font_path), inputs);
+  return 0;
+}
+
+int Uninstall(const Arguments& arguments) {
+  ExpectPositional(arguments, 1, 1, "NAME");
+  UninstallFonts(arguments.positional[0]);
+  return 0;
+}
+
 int TerminalWidth() {
   winsize size{};
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
@@ -380,6 +424,9 @@ const Command kCommands[] = {
      Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
+    {"install", "FONT.SCR [--name NAME] [--width 8|9] [--base FONT]", kInstallHelp,
+     {"name", "width", "base"}, {}, Install},
+    {"uninstall", "NAME", kUninstallHelp, {}, {}, Uninstall},
 };
 
 void PrintUsage(std::FILE* stream) {

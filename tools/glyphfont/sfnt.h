@@ -69,4 +69,8 @@ struct Face {
 // head's checkSumAdjustment set over the whole. UsageError when the name is too long for a font.
 std::string FontBytes(const Face& face, std::vector<Table> own);
 
+// EBLC and EBDT of the font's glyphs as bitmap strikes, one for each of `scales`: 16 pixels an em
+// times the scale, each dot a square of scale pixels (strikes.cpp).
+std::vector<Table> Strikes(const ConsoleFont& font, int width, const std::vector<int>& scales);
+
 }  // namespace glyphfont::sfnt

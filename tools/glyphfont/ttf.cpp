@@ -1,7 +1,10 @@
 // TrueType outline font: each glyph's dots as rectangles, a dot 128 units square, so that at 16
 // pixels an em (12 points at 96 dots an inch) and its multiples every edge lies on a pixel's
 // and the font draws as the VGA does; other sizes scale it. No glyph is hinted: none needs it
-// where the edges fall on pixels already.
+// where the edges fall on pixels already. The same glyphs come as bitmap strikes at 16 and 32
+// pixels an em besides: xterm and urxvt size their cells by the glyphs' ink, which the outlines
+// of a 9-dot cell reach only in the line-graphics glyphs, and by a strike's whole cell where
+// there is one.
 #include <algorithm>
 #include <iterator>
 
@@ -166,10 +169,12 @@ std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t mo
   }
   loca.U32(static_cast<uint32_t>(glyf.size()));
   const std::string control_program(std::begin(kControlProgram), std::end(kControlProgram));
-  return sfnt::FontBytes(face, {{"glyf", glyf.bytes},
-                                {"loca", loca.bytes},
-                                Maxp(count, max_points, max_contours),
-                                {"prep", control_program}});
+  std::vector<sfnt::Table> tables = sfnt::Strikes(font, width, {1, 2});
+  tables.insert(tables.end(), {{"glyf", glyf.bytes},
+                               {"loca", loca.bytes},
+                               Maxp(count, max_points, max_contours),
+                               {"prep", control_program}});
+  return sfnt::FontBytes(face, std::move(tables));
 }
 
 }  // namespace glyphfont

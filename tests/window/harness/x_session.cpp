@@ -213,14 +213,17 @@ unsigned long XClient::WaitForWindow(const std::string& title, int timeout_ms, i
     Window found = 0;
     if (XQueryTree(display_, DefaultRootWindow(display_), &root_return, &parent, &children, &count)) {
       for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* name = nullptr;
+        // The name's bytes as they are: st gives it as UTF8_STRING, which XFetchName does not
+        // return; an ASCII title is the same bytes in either.
+        XTextProperty name{};
         XWindowAttributes attributes;
-        if (XFetchName(display_, children[i], &name) && name != nullptr) {
-          if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
+        if (XGetWMName(display_, children[i], &name) && name.value != nullptr) {
+          const std::string shown(reinterpret_cast<const char*>(name.value), name.nitems);
+          if (title == shown && XGetWindowAttributes(display_, children[i], &attributes) &&
               attributes.map_state == IsViewable) {
             found = children[i];
           }
-          XFree(name);
+          XFree(name.value);
         }
       }
       if (children != nullptr) XFree(children);
