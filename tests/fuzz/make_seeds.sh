@@ -6,7 +6,7 @@ build="$1"
 out="$2"
 rm -rf "$out"
 for target in terminal_input key_names dos_names adapter font_file script psf gzip bdf raw sheet \
-              glyphfont_text pcf hex; do
+              glyphfont_text pcf hex other_formats; do
   mkdir -p "$out/$target"
 done
 work="$(mktemp -d)"
@@ -51,3 +51,11 @@ if [ -f "$unifont" ]; then
   head -n 200 "$unifont" > "$out/hex/unifont-start.hex"
   grep -m 1 '^4E00:' "$unifont" >> "$out/hex/unifont-start.hex" || true
 fi
+# Every font above and the OpenType ones, to be told from a font file.
+"$build/glyphfont" export "$font" "$out/other_formats/builtin.otb"
+"$build/glyphfont" export "$font" "$out/other_formats/builtin.ttf"
+for target in font_file psf gzip bdf pcf hex sheet; do
+  for seed in "$out/$target"/*; do
+    if [ -f "$seed" ]; then cp "$seed" "$out/other_formats/$target-${seed##*/}"; fi
+  done
+done
