@@ -6,16 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-// Exactly `size` bytes long, allocated to that size, not to the double a vector grows to.
-void GrowTo(std::vector<uint8_t>& bytes, size_t size) {
-  if (size > bytes.capacity()) bytes.reserve(size);
-  bytes.resize(size);
-}
-
-}  // namespace
-
 bool IsGzip(const uint8_t* bytes, size_t size) {
   return size >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
@@ -36,7 +26,10 @@ Gunzipped Gunzip(const uint8_t* packed, size_t size, size_t limit, std::vector<u
       stream.next_in = const_cast<Bytef*>(packed + used);
       stream.avail_in = static_cast<uInt>(step);
       const size_t done = bytes.size();
-      GrowTo(bytes, std::min(done + std::max(done, size_t{64} << 10), limit + 1));
+      // Reserved to the size asked, not to the double a vector grows to.
+      const size_t grown = std::min(done + std::max(done, size_t{64} << 10), limit + 1);
+      bytes.reserve(grown);
+      bytes.resize(grown);
       stream.next_out = bytes.data() + done;
       stream.avail_out = static_cast<uInt>(bytes.size() - done);
       status = inflate(&stream, Z_NO_FLUSH);
