@@ -215,12 +215,12 @@ bool IsWholeHex(const Bytes& bytes) {
 }
 
 OtherFormat PlainFontFormat(const Bytes& bytes) {
-  if (IsWholePsf1(bytes) || IsWholePsf2(bytes)) return {"a PSF font", true};
-  if (IsWholeBdf(bytes)) return {"a BDF font", true};
-  if (IsWholePcf(bytes)) return {"a PCF font", true};
-  if (IsWholeOpenType(bytes)) return {"an OpenType or TrueType font", false};
-  if (IsPngWithHeader(bytes)) return {"a PNG picture", true};
-  if (IsWholeHex(bytes)) return {"a Unifont .hex font", true};
+  if (IsWholePsf1(bytes) || IsWholePsf2(bytes)) return {"a PSF font"};
+  if (IsWholeBdf(bytes)) return {"a BDF font"};
+  if (IsWholePcf(bytes)) return {"a PCF font"};
+  if (IsWholeOpenType(bytes)) return {"an OpenType or TrueType font", OtherFormat::Remedy::kNone};
+  if (IsPngWithHeader(bytes)) return {"a PNG picture"};
+  if (IsWholeHex(bytes)) return {"a Unifont .hex font"};
   return {};
 }
 
@@ -233,14 +233,20 @@ OtherFormat OtherFontFormat(const std::vector<uint8_t>& bytes) {
   }
   const OtherFormat inner = PlainFontFormat(unpacked);
   // "a PSF font" packed is "a gzip-compressed PSF font"; "an OpenType ..." alike.
-  // What else it holds, glyphfont import tells (a raw font, say, it reads).
-  if (inner.name.empty()) return {"gzip-compressed data", true};
-  return {"a gzip-compressed" + inner.name.substr(inner.name.find(' ')), inner.imported};
+  if (inner.name.empty()) return {"gzip-compressed data", OtherFormat::Remedy::kUnpack};
+  return {"a gzip-compressed" + inner.name.substr(inner.name.find(' ')), inner.remedy};
 }
 
 std::string OtherFormatMessage(std::string_view path, const OtherFormat& format) {
   const std::string name(path);
   const std::string what = name + " is " + format.name + ", not a Glyphcraft font file";
-  if (!format.imported) return what + ", and glyphfont import does not read it";
+  switch (format.remedy) {
+    case OtherFormat::Remedy::kNone:
+      return what + ", and glyphfont import does not read it";
+    case OtherFormat::Remedy::kUnpack:
+      return what + "; unpack it first (gunzip)";
+    case OtherFormat::Remedy::kImport:
+      break;
+  }
   return what + "; glyphfont import " + name + " NAME.SCR converts it";
 }

@@ -31,8 +31,11 @@ bool BeginsWith(const std::vector<uint8_t>& bytes, const uint8_t (&magic)[N]) {
 inline constexpr size_t kLargestOtherFont = size_t{64} << 20;
 
 struct OtherFormat {
-  std::string name;       // as a message names it: "a BDF font", "a gzip-compressed PSF font"
-  bool imported = false;  // whether glyphfont import makes a font file of it
+  // What makes a font file of it: glyphfont import, nothing here (OpenType), or unpacking first
+  // (gzip data of anything else, a packed font file among it).
+  enum class Remedy { kImport, kNone, kUnpack };
+  std::string name;  // as a message names it: "a BDF font", "a gzip-compressed PSF font"
+  Remedy remedy = Remedy::kImport;
   bool found() const { return !name.empty(); }
 };
 
@@ -41,5 +44,5 @@ struct OtherFormat {
 OtherFormat OtherFontFormat(const std::vector<uint8_t>& bytes);
 
 // What RAMGLYPH and glyphfont say of such a file, `path` as the user gave it: the format, and
-// the command that converts it.
+// the command that converts it where there is one.
 std::string OtherFormatMessage(std::string_view path, const OtherFormat& format);

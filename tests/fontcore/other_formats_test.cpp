@@ -100,12 +100,25 @@ TEST(OtherFormats, TheSystemsConsoleAndXFontsAreNamed) {
 
 // What glyphfont import reads and what it does not: the advice follows.
 TEST(OtherFormats, TheMessageNamesTheFormatAndTheCommandThatConvertsIt) {
-  EXPECT_EQ(OtherFormatMessage("my font.bdf", {"a BDF font", true}),
-            "my font.bdf is a BDF font, not a Glyphcraft font file; glyphfont import my font.bdf "
-            "NAME.SCR converts it");
-  EXPECT_EQ(OtherFormatMessage("f.ttf", {"an OpenType or TrueType font", false}),
-            "f.ttf is an OpenType or TrueType font, not a Glyphcraft font file, and glyphfont "
-            "import does not read it");
+  const glyphfont::ConsoleFont font = glyphfont::ConsoleFontOf(glyphfont::BuiltinDesign());
+  const struct {
+    std::string path;
+    Bytes bytes;
+    std::string message;
+  } cases[] = {
+      {"my font.bdf", BytesOf(glyphfont::BdfBytes(font, {})),
+       "my font.bdf is a BDF font, not a Glyphcraft font file; glyphfont import my font.bdf "
+       "NAME.SCR converts it"},
+      {"f.ttf", BytesOf(glyphfont::TtfBytes(font, {"f"}, 0)),
+       "f.ttf is an OpenType or TrueType font, not a Glyphcraft font file, and glyphfont import "
+       "does not read it"},
+      // A font file packed, or a raw font: unpacked, it is what glyphfont takes.
+      {"F.SCR", Gzipped(Bytes(12032, 1)),
+       "F.SCR is gzip-compressed data, not a Glyphcraft font file; unpack it first (gunzip)"},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(OtherFormatMessage(test.path, OtherFontFormat(test.bytes)), test.message);
+  }
 }
 
 // A format's first bytes are not enough: one whose whole does not hold is no font of it.
