@@ -7,6 +7,7 @@
 // caller decides: RAMGLYPH ends with the run-time error, the editor's dialogs report it. A file
 // that was opened or created is closed with CloseFontFile, after an error too.
 #include <string_view>
+#include <vector>
 
 #include "fontcore/glyph.h"
 #include "platform/pc.h"
@@ -24,6 +25,10 @@ int CreateFontFile(std::string_view name, platform::DosFile& file);
 
 // The next record into `glyph`; 100 when fewer than 128 bytes are left.
 int ReadFontRecord(platform::DosFile& file, GlyphGrid& glyph);
+
+// The rest of the file into `bytes`, to tell a font file from a font of another format
+// (other_formats.h): at most kLargestOtherFont bytes, more of a longer file left unread.
+int ReadRestOfFile(platform::DosFile& file, std::vector<uint8_t>& bytes);
 
 // `glyph` as the next record; 101 when not all 128 bytes could be stored.
 int WriteFontRecord(platform::DosFile& file, const GlyphGrid& glyph);

@@ -1,7 +1,11 @@
 #include "loader/ramglyph.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "fontcore/font_file.h"
 #include "fontcore/glyph.h"
+#include "fontcore/other_formats.h"
 #include "platform/pc.h"
 #include "uikit/screen.h"
 
@@ -10,8 +14,9 @@ namespace {
 std::string FontFileName;
 
 // The whole file is read before the first character is loaded: a file that ends early then
-// leaves the adapter as it was, not holding half of one font and half of another.
-GlyphGrid FontRecords[FONT_COUNT];
+// leaves the adapter as it was, not holding half of one font and half of another, and a font of
+// another format is told before any of it is loaded as glyph rows.
+std::vector<uint8_t> FontFileBytes;
 
 void StopOnError(int error) {
   if (error != platform::dos_error::kNone) pc::RunError(error);
@@ -19,13 +24,13 @@ void StopOnError(int error) {
 
 }  // namespace
 
-void FatalExit(std::string_view message) {
+void FatalExit(std::string_view message, int exit_code) {
   pc::Sound(1200);
   pc::Delay(600);
   pc::NoSound();
   pc::WriteLn(" FATAL: " + std::string(message));
   pc::WriteLn();
-  pc::Halt(255);
+  pc::Halt(exit_code);
 }
 
 std::string UpperName(std::string_view text) {
@@ -55,10 +60,20 @@ void RamglyphMain() {
   pc::WriteLn();
   pc::WriteLn("--------------------------------");
   pc::WriteLn();
-  for (GlyphGrid& record : FontRecords) StopOnError(ReadFontRecord(file, record));
+  StopOnError(ReadRestOfFile(file, FontFileBytes));
   StopOnError(CloseFontFile(file));
+  // The command that converts it names the file as the user typed it, for the shell.
+  const OtherFormat other_format = OtherFontFormat(FontFileBytes);
+  if (other_format.found()) {
+    FatalExit(OtherFormatMessage(argument, other_format), platform::dos_error::kDiskReadError);
+  }
+  if (FontFileBytes.size() < size_t{FONT_COUNT} * RECORD_SIZE) {
+    pc::RunError(platform::dos_error::kDiskReadError);
+  }
   for (int k = 1; k <= FONT_COUNT; ++k) {
-    LoadCharShape(static_cast<uint8_t>(kFirstFontCode + k - 1), PackGlyph(FontRecords[k - 1]));
+    GlyphGrid record;
+    std::copy_n(FontFileBytes.begin() + (k - 1) * RECORD_SIZE, RECORD_SIZE, record.begin());
+    LoadCharShape(static_cast<uint8_t>(kFirstFontCode + k - 1), PackGlyph(record));
   }
 
   pc::WriteLn();

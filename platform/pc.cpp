@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/internal/gzip.h"
 #include "platform/internal/machine.h"
 
 using platform::machine;
@@ -103,6 +104,9 @@ int FileOpen(std::string_view name, platform::OpenMode mode, platform::DosFile& 
 int ReadRecord(platform::DosFile& file, void* buffer, size_t count) {
   return machine().dos().ReadRecord(file, buffer, count);
 }
+int BlockRead(platform::DosFile& file, void* buffer, size_t count, size_t& done) {
+  return machine().dos().Read(file, buffer, count, done);
+}
 int WriteRecord(platform::DosFile& file, const void* buffer, size_t count) {
   return machine().dos().WriteRecord(file, buffer, count);
 }
@@ -135,6 +139,10 @@ void* GetMem(size_t bytes) {
   void* block = std::malloc(bytes);
   if (block == nullptr) RunError(platform::dos_error::kHeapOverflow);
   return block;
+}
+
+bool Gunzip(const uint8_t* packed, size_t size, size_t limit, std::vector<uint8_t>& bytes) {
+  return platform::Gunzip(packed, size, limit, bytes).outcome == platform::Gunzipped::Outcome::kDone;
 }
 
 void Halt(int code) { throw platform::ProcessExit{code}; }

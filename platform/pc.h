@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pc_types.h"
 
@@ -67,6 +68,8 @@ int FileCreate(std::string_view name, platform::DosFile& file);
 int FileOpen(std::string_view name, platform::OpenMode mode, platform::DosFile& file);
 // One record: exactly `count` bytes, else 100 (a short read) or 101 (a short write).
 int ReadRecord(platform::DosFile& file, void* buffer, size_t count);
+// Up to `count` bytes; `done` says how many came, fewer only at the end of the file.
+int BlockRead(platform::DosFile& file, void* buffer, size_t count, size_t& done);
 int WriteRecord(platform::DosFile& file, const void* buffer, size_t count);
 int FileClose(platform::DosFile& file);
 // A file written aside that takes the place of `name` only when committed complete; closing it
@@ -86,6 +89,11 @@ std::string ParamStr(int index);
 
 // A heap block that lives until the process ends; none left is run-time error 203.
 void* GetMem(size_t bytes);
+
+// Not of a PC but of the host, for telling the fonts that ship compressed from a font file: gzip
+// data unpacked whole, every member, into `bytes`, at most `limit` bytes of it. False when it is
+// no gzip data, or broken, cut short, followed by other bytes, or larger.
+bool Gunzip(const uint8_t* packed, size_t size, size_t limit, std::vector<uint8_t>& bytes);
 
 // The end of the process with an exit code.
 [[noreturn]] void Halt(int code);

@@ -1,5 +1,7 @@
 #include "platform/fronts/terminal_pen.h"
 
+#include "platform/internal/vga_renderer.h"
+
 namespace platform {
 
 int Nearest256Colour(uint32_t rgb) {
@@ -32,6 +34,21 @@ int Nearest256Colour(uint32_t rgb) {
   return best;
 }
 
+int TerminalColourIndex(TerminalLook::Colours colours, int colour) {
+  // The PC's colour numbers (blue 1, red 4) in the terminal's (red 1, blue 4).
+  static constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  switch (colours) {
+    case TerminalLook::Colours::kEight:
+      return kPcToTerminal[colour & 7];
+    case TerminalLook::Colours::kSixteen:
+      return kPcToTerminal[colour & 7] + (colour & 8);
+    case TerminalLook::Colours::k256:
+      return Nearest256Colour(kVgaPalette[colour]);
+    default:
+      return -1;
+  }
+}
+
 TerminalPen::State TerminalPen::StateOf(uint8_t attribute) const {
   int foreground = attribute & 0x0F;
   int background = (attribute >> 4) & 0x07;
@@ -46,6 +63,11 @@ TerminalPen::State TerminalPen::StateOf(uint8_t attribute) const {
       state.bold = foreground >= 8;
       state.foreground = foreground & 7;
       state.background = background;
+      // A bright colour on its own dark one (light cyan on cyan, white on grey) would be drawn
+      // in the background's colour: it takes grey instead, or black on grey, still bold.
+      if (foreground >= 8 && state.foreground == background) {
+        state.foreground = background == 7 ? 0 : 7;
+      }
       break;
     default:
       state.foreground = foreground;

@@ -3,6 +3,7 @@
 // from what the pen draws now. The colours are the VGA's own where the terminal takes direct
 // colour, the nearest of the 256-colour palette's fixed part where it has 256, else the
 // terminal's 16 or 8 (bold for the bright foregrounds on 8), or none at all (bold and reverse).
+// In each, text and background that differ on the VGA differ on the terminal too.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,11 @@ struct TerminalLook {
 // The palette index (16 to 255) of the 256-colour palette's fixed colour cube and grey ramp
 // nearest to `rgb` (0xRRGGBB); the first 16 are the terminal's own palette, and left out.
 int Nearest256Colour(uint32_t rgb);
+
+// The index of the terminal's palette that PC colour `colour` (0 to 15) is drawn in: of its own 8
+// (the bright ones as the dark, drawn bold) or 16, in their order (red 1, blue 4), or the nearest
+// of the 256. -1 for direct colour, which takes the VGA's own, and for none.
+int TerminalColourIndex(TerminalLook::Colours colours, int colour);
 
 class TerminalPen {
  public:

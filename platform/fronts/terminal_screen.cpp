@@ -38,9 +38,6 @@ constexpr char kCursorStyleReset[] = "\x1b[0 q";
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
-// The PC's colour numbers (blue 1, red 4) in the terminal's (red 1, blue 4).
-constexpr int kPcToTerminal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // A terminfo string without its padding marks ($<5>), as plain bytes.
 std::string WithoutPadding(const char* value) {
   std::string bytes;
@@ -85,6 +82,14 @@ bool OffersDirectColour() {
   return tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
 }
 
+// xterm itself, which sets XTERM_VERSION, draws 256 colours whatever its TERM says, and Debian's
+// entry for TERM=xterm gives it 8. A TERM of another family (tmux, screen) inside an xterm, which
+// passes the variable on, is taken at its entry's word.
+bool IsXtermItself(std::string_view term) {
+  const char* version = std::getenv("XTERM_VERSION");
+  return version != nullptr && *version != '\0' && StartsWith(term, "xterm");
+}
+
 std::string DirectColour(const char* layer, uint32_t rgb) {
   char bytes[32];
   std::snprintf(bytes, sizeof bytes, "\x1b[%s;2;%u;%u;%um", layer, rgb >> 16 & 0xFF,
@@ -92,8 +97,15 @@ std::string DirectColour(const char* layer, uint32_t rgb) {
   return bytes;
 }
 
+// Colour `index` of the 256, as xterm takes it where its terminfo entry has no sequence for it.
+std::string IndexedColour(const char* layer, int index) {
+  char bytes[24];
+  std::snprintf(bytes, sizeof bytes, "\x1b[%s;5;%dm", layer, index);
+  return bytes;
+}
+
 // What the terminal's colours give for the PC's.
-TerminalLook LookOfTerminal() {
+TerminalLook LookOfTerminal(std::string_view term) {
   TerminalLook look;
   look.reset = TerminfoBytes("sgr0");
   look.bold = TerminfoBytes("bold");
@@ -102,32 +114,25 @@ TerminalLook LookOfTerminal() {
   const std::string foreground = TerminfoBytes("setaf");
   const std::string background = TerminfoBytes("setab");
   const int colours = tigetnum("colors");
-  if (colours < 8 || foreground.empty() || background.empty()) return look;
-  look.colours = OffersDirectColour() ? TerminalLook::Colours::kDirect
-                 : colours >= 256     ? TerminalLook::Colours::k256
+  const bool xterm_256 = colours < 256 && IsXtermItself(term);
+  if (!xterm_256 && (colours < 8 || foreground.empty() || background.empty())) return look;
+  look.colours = OffersDirectColour()           ? TerminalLook::Colours::kDirect
+                 : colours >= 256 || xterm_256 ? TerminalLook::Colours::k256
                  : colours >= 16      ? TerminalLook::Colours::kSixteen
                                       : TerminalLook::Colours::kEight;
   for (int colour = 0; colour < 16; ++colour) {
     std::string& fore = look.foregrounds[colour];
     std::string* back = colour < 8 ? &look.backgrounds[colour] : nullptr;
-    int index = 0;
-    switch (look.colours) {
-      case TerminalLook::Colours::kDirect:
-        fore = DirectColour("38", kVgaPalette[colour]);
-        if (back != nullptr) *back = DirectColour("48", kVgaPalette[colour]);
-        continue;
-      case TerminalLook::Colours::k256:
-        index = Nearest256Colour(kVgaPalette[colour]);
-        break;
-      case TerminalLook::Colours::kSixteen:
-        index = kPcToTerminal[colour & 7] + (colour & 8);
-        break;
-      default:
-        index = kPcToTerminal[colour & 7];
-        break;
+    if (look.colours == TerminalLook::Colours::kDirect) {
+      fore = DirectColour("38", kVgaPalette[colour]);
+      if (back != nullptr) *back = DirectColour("48", kVgaPalette[colour]);
+      continue;
     }
-    fore = WithParameters(foreground, index);
-    if (back != nullptr) *back = WithParameters(background, index);
+    const int index = TerminalColourIndex(look.colours, colour);
+    fore = xterm_256 ? IndexedColour("38", index) : WithParameters(foreground, index);
+    if (back != nullptr) {
+      *back = xterm_256 ? IndexedColour("48", index) : WithParameters(background, index);
+    }
   }
   return look;
 }
@@ -170,7 +175,7 @@ TerminalScreen::TerminalScreen() {
     cursor_style_reset = kCursorStyleReset;
   }
   last_cell_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-  look_ = LookOfTerminal();
+  look_ = LookOfTerminal(term);
 
   // The glyphs go out as UTF-8; their widths are the UTF-8 locale's, whatever the one in use.
   const char* locale = std::setlocale(LC_CTYPE, nullptr);

@@ -1,4 +1,5 @@
-// The colours an emulator that takes direct colour shows: the VGA's own, cell by cell.
+// The colours an emulator shows, cell by cell: the VGA's own where it takes direct colour, the
+// nearest of its 256 in xterm with TERM=xterm, whose terminfo entry has 8.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fronts/terminal_pen.h"
 #include "platform/internal/vga_renderer.h"
 #include "tests/emulators/emulator_session.h"
 #include "tests/support/test_support.h"
@@ -17,12 +19,29 @@ namespace {
 
 using emulator_test::Emulator;
 
-std::vector<Emulator> DirectColourEmulators() {
+std::vector<Emulator> ColourEmulators() {
   std::vector<Emulator> emulators;
   for (const Emulator& emulator : emulator_test::Emulators()) {
-    if (emulator.direct_colour) emulators.push_back(emulator);
+    if (emulator.direct_colour || emulator.xterm_itself) emulators.push_back(emulator);
   }
   return emulators;
+}
+
+// Colour `index` (16 to 255) of xterm's 256: the colour cube, then the grey ramp.
+uint32_t Palette256(int index) {
+  static constexpr uint32_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  const int cube = index - 16;
+  return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
+}
+
+// What the emulator is to show for VGA colour `colour`.
+uint32_t ExpectedColour(const Emulator& emulator, int colour) {
+  const uint32_t vga = platform::kVgaPalette[colour];
+  return emulator.direct_colour ? vga : Palette256(platform::Nearest256Colour(vga));
 }
 
 class EmulatorColours : public emulator_test::EmulatorTest,
@@ -38,7 +57,8 @@ struct ColoursShown {
 // The middle dot of each cell that shows one colour whole: a space its background, a full block
 // its foreground. The cells under the mouse and the text cursor, and blinking ones, show others
 // by turns and are left out.
-ColoursShown ColoursOf(const window_test::Picture& picture, const test_support::Dump& screen) {
+ColoursShown ColoursOf(const Emulator& emulator, const window_test::Picture& picture,
+                       const test_support::Dump& screen) {
   int mouse_column = 0, mouse_row = 0, cursor_column = 0, cursor_row = 0;
   char visibility[16] = {};
   std::sscanf(screen.mouse.c_str(), "mouse %d %d", &mouse_column, &mouse_row);
@@ -56,8 +76,8 @@ ColoursShown ColoursOf(const window_test::Picture& picture, const test_support::
           under_cursor) {
         continue;
       }
-      const uint32_t want = character == " " ? platform::kVgaPalette[attribute >> 4 & 7]
-                                             : platform::kVgaPalette[attribute & 15];
+      const uint32_t want = ExpectedColour(emulator, character == " " ? attribute >> 4 & 7
+                                                                     : attribute & 15);
       const uint32_t got = picture.At((column - 1) * cell_width + cell_width / 2,
                                       (row - 1) * cell_height + cell_height / 2);
       ++shown.cells_seen;
@@ -96,7 +116,7 @@ TEST_P(EmulatorColours, StartScreenCellsShowTheVgaColours) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
       }
       picture = client.Capture(window);
-      shown = ColoursOf(picture, screen);
+      shown = ColoursOf(GetParam(), picture, screen);
       return shown.cells_seen > 0 && shown.cells_wrong == 0;
     });
     if (!same) {
@@ -112,7 +132,7 @@ TEST_P(EmulatorColours, StartScreenCellsShowTheVgaColours) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InTerminalEmulators, EmulatorColours,
-                         ::testing::ValuesIn(DirectColourEmulators()),
+                         ::testing::ValuesIn(ColourEmulators()),
                          [](const ::testing::TestParamInfo<Emulator>& info) {
                            return std::string(info.param.name);
                          });

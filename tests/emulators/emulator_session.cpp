@@ -30,7 +30,7 @@ bool OnPath(const std::string& binary) {
 
 const std::vector<Emulator>& Emulators() {
   static const std::vector<Emulator> kEmulators = {
-      {"xterm", "xterm", {"-T", kTitle, "-geometry", "80x25"}},
+      {"xterm", "xterm", {"-T", kTitle, "-geometry", "80x25", "-tn", "xterm"}, false, true},
       {"urxvt", "urxvt", {"-title", kTitle, "-geometry", "80x25"}},
       {"st", "stterm", {"-t", kTitle, "-g", "80x25"}},
       // No configuration file, and not the size an earlier kitty remembered.

@@ -26,6 +26,9 @@ struct Emulator {
   std::vector<std::string> options;
   // It sets COLORTERM=truecolor, so the front gives it the VGA's own colours.
   bool direct_colour = false;
+  // It sets XTERM_VERSION (xterm, whose TERM=xterm entry has 8 colours), so the front gives it
+  // the nearest of its 256.
+  bool xterm_itself = false;
 };
 
 // xterm, urxvt, st, kitty and alacritty.

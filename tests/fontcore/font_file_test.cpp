@@ -5,8 +5,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "fontcore/other_formats.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -85,6 +88,32 @@ TEST(FontFile, ShortFileFailsWithReadErrorAtTheFirstIncompleteRecord) {
     std::string name = tm.dir().File("SHORT.SCR");
     WriteFile(name, FileBytes(FONT_COUNT).substr(0, c.bytes));
     EXPECT_EQ(ReadAll(name), std::make_pair(c.whole_records, 100)) << c.bytes << " bytes";
+  }
+}
+
+// The rest of a file comes whole after the records read, across the blocks it is read in, and
+// a file longer than any font only up to kLargestOtherFont.
+TEST(FontFile, TheRestOfTheFileIsReadWhole) {
+  for (size_t bytes : {size_t{0}, size_t{12032}, size_t{200000}, kLargestOtherFont + 5}) {
+    TestMachine tm;
+    std::string name = tm.dir().File("REST.SCR");
+    std::string content(bytes, '\0');
+    for (size_t at = 0; at < bytes; ++at) content[at] = static_cast<char>(at * 7 % 251);
+    WriteFile(name, content);
+    DosFile file;
+    ASSERT_EQ(OpenFontFile(name, file), 0);
+    GlyphGrid first{};
+    if (bytes > 0) {
+      ASSERT_EQ(ReadFontRecord(file, first), 0);
+    }
+    std::vector<uint8_t> rest;
+    EXPECT_EQ(ReadRestOfFile(file, rest), 0);
+    EXPECT_EQ(CloseFontFile(file), 0);
+    const size_t from = bytes > 0 ? size_t{RECORD_SIZE} : 0;
+    const size_t expected = std::min(bytes - from, kLargestOtherFont);
+    ASSERT_EQ(rest.size(), expected) << bytes << " bytes";
+    EXPECT_TRUE(std::string(rest.begin(), rest.end()) == content.substr(from, expected))
+        << bytes << " bytes";
   }
 }
 

@@ -6,7 +6,7 @@ build="$1"
 out="$2"
 rm -rf "$out"
 for target in terminal_input key_names dos_names adapter font_file script psf gzip bdf raw sheet \
-              glyphfont_text pcf hex base_font; do
+              glyphfont_text pcf hex base_font other_formats; do
   mkdir -p "$out/$target"
 done
 work="$(mktemp -d)"
@@ -55,4 +55,12 @@ fi
 for base in "$out"/psf/* "$out"/bdf/* "$out"/pcf/* "$out"/raw/* "$out"/gzip/*; do
   [ -f "$base" ] || continue
   { printf '\x80\x43\x6d\x38\x00\x00\x00\x00'; cat "$base"; } > "$out/base_font/$(basename "$base")"
+done
+# Every font above and the OpenType ones, to be told from a font file.
+"$build/glyphfont" export "$font" "$out/other_formats/builtin.otb"
+"$build/glyphfont" export "$font" "$out/other_formats/builtin.ttf"
+for target in font_file psf gzip bdf pcf hex sheet; do
+  for seed in "$out/$target"/*; do
+    if [ -f "$seed" ]; then cp "$seed" "$out/other_formats/$target-${seed##*/}"; fi
+  done
 done

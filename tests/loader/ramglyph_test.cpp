@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -301,6 +302,69 @@ TEST(Ramglyph, FileThatCannotBeReadIsAccessDenied) {
   EXPECT_EQ(result.err, "Runtime error 5: access denied\n");
   EXPECT_EQ(result.exit_code, 5);
   EXPECT_EQ(ReadFile(dir.File("trace")), "tone 30 0\nexit 5\n");
+}
+
+// A font of another format is no design: read whole, it is told before any of it is loaded,
+// named with the command that converts it (the name as typed, for the shell), and ends as a file
+// that cannot be read does.
+TEST(Ramglyph, AFontOfAnotherFormatIsRefusedAndLoadsNothing) {
+  TempDir dir;
+  const std::string untouched = UntouchedFontBlock(dir);
+  test_support::Run make;
+  make.program = "glyphfont";
+  make.cwd = dir.path();
+  make.adapter = dir.File("adapter");
+  make.args = {"builtin", "F.SCR"};
+  ASSERT_EQ(test_support::RunProcess(make).exit_code, 0);
+  struct Case {
+    std::string file;
+    std::string format;
+  };
+  const std::vector<Case> cases = {
+      {"font.psf", "a PSF font"},         {"font.bdf", "a BDF font"},
+      {"sheet.png", "a PNG picture"},     {"font.hex", "a Unifont .hex font"},
+      {"font.ttf", "an OpenType or TrueType font"},
+      {"default8x16.psf.gz", "a gzip-compressed PSF font"},
+  };
+  for (const Case& test : cases) {
+    if (test.file.ends_with(".gz")) {
+      WriteFile(dir.File(test.file),
+                ReadFile("/usr/share/consolefonts/" + test.file));
+    } else {
+      make.args = {"export", "F.SCR", test.file};
+      ASSERT_EQ(test_support::RunProcess(make).exit_code, 0) << test.file;
+    }
+    LoaderRun run = RunLoader(dir, {test.file});
+    const std::string what = test.file + " is " + test.format + ", not a Glyphcraft font file";
+    const std::string advice = test.format.find("OpenType") != std::string::npos
+                                   ? what + ", and glyphfont import does not read it"
+                                   : what + "; glyphfont import " + test.file +
+                                         " NAME.SCR converts it";
+    std::string shown = test.file;
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(run.result.out, NameBlock(shown) + " FATAL: " + advice + "\n\n") << test.file;
+    EXPECT_EQ(run.result.exit_code, 100) << test.file;
+    EXPECT_EQ(run.Lines("tone"), (std::vector<std::string>{"tone 30 0", "tone 1200 600"}));
+    EXPECT_TRUE(run.Lines("int10 1100").empty()) << test.file;
+    EXPECT_EQ(run.adapter.substr(kFontBlockOffset, 8192), untouched) << test.file;
+  }
+}
+
+// The rows of a design may begin as another format does: that alone makes no other format.
+TEST(Ramglyph, ADesignThatBeginsAsAnotherFormatLoads) {
+  for (const std::string& opening :
+       {std::string("STARTFONT 2.1\n"), std::string("\x72\xB5\x4A\x86\0\0\0\0", 8),
+        std::string("\x1F\x8B\x08\0", 4), std::string("\x89PNG\r\n\x1A\n", 8),
+        std::string("0041:")}) {
+    TempDir dir;
+    std::string bytes = FileOf(TestFont());
+    bytes.replace(0, opening.size(), opening);
+    WriteFile(dir.File("ODD.SCR"), bytes);
+    LoaderRun run = RunLoader(dir, {"odd.scr"});
+    EXPECT_EQ(run.result.out, Loaded("ODD.SCR")) << opening;
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_EQ(run.Lines("int10 1100").size(), 94u);
+  }
 }
 
 }  // namespace

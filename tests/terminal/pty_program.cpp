@@ -35,6 +35,7 @@ PtyProgram::PtyProgram(const std::string& program, const std::string& term,
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
     unsetenv("COLORTERM");
+    unsetenv("XTERM_VERSION");
     unsetenv("GLYPHCRAFT_TRACE");
     setenv("TERM", term.c_str(), 1);
     setenv("GLYPHCRAFT_FRONT", "terminal", 1);

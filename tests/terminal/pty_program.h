@@ -16,7 +16,7 @@ namespace terminal_test {
 class PtyProgram {
  public:
   // Runs `program` (a path) on the terminal front with TERM `term` and the settings `env`
-  // (NAME=VALUE), COLORTERM unset unless `env` gives it.
+  // (NAME=VALUE), COLORTERM and XTERM_VERSION unset unless `env` gives them.
   PtyProgram(const std::string& program, const std::string& term,
              const std::vector<std::string>& env);
   ~PtyProgram();

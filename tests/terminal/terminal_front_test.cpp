@@ -46,8 +46,9 @@ class TerminalFront : public ::testing::Test {
   }
 
   // Waits until the pane shows `expected`, then compares the whole picture and the cursor.
-  void ExpectPane(const TmuxPane& pane, const test_support::Dump& dump) {
+  void ExpectPane(const TmuxPane& pane, const test_support::Dump& dump, bool eight = false) {
     std::string expected = PictureOfDump(dump, true);
+    if (eight) expected = terminal_test::OnEightColours(expected);
     std::string shown;
     WaitUntil([&] {
       shown = PictureOfCapture(pane.Capture(true));
@@ -107,7 +108,7 @@ TEST_F(GlyphcraftInTerminal, StartScreenIsTheScriptFrontsOnTerminalsOf16And8Colo
     setup.term = term;
     TmuxPane pane(setup);
     ASSERT_TRUE(Started(pane)) << pane.Capture(false);
-    ExpectPane(pane, expected);
+    ExpectPane(pane, expected, std::string(term) == "screen");
     EXPECT_EQ(pane.Format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "111");
   }
 }
@@ -331,9 +332,11 @@ std::string AttributesProbePicture() {
 }
 
 TEST_F(TerminalFront, EveryAttributeShowsItsColoursAndBlinkOnTerminalsOf16And8Colours) {
-  std::string expected = AttributesProbePicture();
   for (const char* term : {"tmux-256color", "screen"}) {
     SCOPED_TRACE(term);
+    const std::string expected = std::string(term) == "screen"
+                                     ? terminal_test::OnEightColours(AttributesProbePicture())
+                                     : AttributesProbePicture();
     TmuxPane pane(Probe("attributes", term));
     std::string shown;
     WaitUntil([&] {

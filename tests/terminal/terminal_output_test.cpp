@@ -101,6 +101,13 @@ TEST(TerminalOutput, ColoursAreTheVgasWhereTheTerminalTakesDirectColourElseItsNe
       {"xterm", {}, "\x1b[33m", "\x1b[1m", "\x1b[37m", "\x1b[44m",
        {"\x1b[40m", "\x1b[41m", "\x1b[42m", "\x1b[43m", "\x1b[44m", "\x1b[45m", "\x1b[46m",
         "\x1b[47m"}},
+      // xterm itself has 256 whatever its TERM's entry says; the Linux console has its 8, also
+      // when it was started from an xterm.
+      {"xterm", {"XTERM_VERSION=XTerm(388)"}, "\x1b[38;5;130m", "\x1b[38;5;87m",
+       "\x1b[38;5;248m", "\x1b[48;5;19m", {"\x1b[48;"}},
+      {"linux", {"XTERM_VERSION=XTerm(388)"}, "\x1b[33m", "\x1b[1m", "\x1b[37m", "\x1b[44m",
+       {"\x1b[40m", "\x1b[41m", "\x1b[42m", "\x1b[43m", "\x1b[44m", "\x1b[45m", "\x1b[46m",
+        "\x1b[47m"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term + (c.env.empty() ? "" : " " + c.env[0]));

@@ -2,6 +2,7 @@
 // the terminal has.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,78 @@ TEST(TerminalPen, TheVgaColoursHaveDistinctNearestColoursOf256) {
   for (int colour = 0; colour < 16; ++colour) {
     EXPECT_EQ(platform::Nearest256Colour(platform::kVgaPalette[colour]), expected[colour])
         << "colour " << colour;
+  }
+}
+
+// What a cell shows once the pen has sent its sequences for an attribute: the colour of its text
+// and of its background as the terminal draws them (an index of its palette, or the VGA's own),
+// the terminal's own two colours where the pen sets none, swapped by reverse.
+struct Shown {
+  long text = kOwnForeground;
+  long background = kOwnBackground;
+  static constexpr long kOwnForeground = -1, kOwnBackground = -2;
+};
+
+Shown ShownBy(TerminalLook::Colours colours, const std::string& sent) {
+  int foreground = -1, background = -1;
+  bool reverse = false;
+  for (size_t at = 0; at < sent.size();) {
+    const char kind = sent[at++];
+    size_t digits = at;
+    while (digits < sent.size() && std::isdigit(static_cast<unsigned char>(sent[digits]))) {
+      ++digits;
+    }
+    const int number = digits > at ? std::stoi(sent.substr(at, digits - at)) : -1;
+    at = digits;
+    if (kind == 'R') foreground = background = -1, reverse = false;
+    if (kind == 'V') reverse = true;
+    if (kind == 'f') foreground = number;
+    if (kind == 'b') background = number;
+  }
+  auto colour = [colours](int pc_colour, long own) -> long {
+    if (pc_colour < 0) return own;
+    if (colours == TerminalLook::Colours::kDirect) return platform::kVgaPalette[pc_colour];
+    return platform::TerminalColourIndex(colours, pc_colour);
+  };
+  Shown shown{colour(foreground, Shown::kOwnForeground),
+              colour(background, Shown::kOwnBackground)};
+  if (reverse) std::swap(shown.text, shown.background);
+  return shown;
+}
+
+// xterm's TERM=xterm once drew light cyan on cyan as bold cyan on cyan: in no mode may a text
+// that the VGA shows apart from its background fall into the background's colour.
+TEST(TerminalPen, EveryModeDrawsTextAndBackgroundInDifferentColours) {
+  for (TerminalLook::Colours colours :
+       {TerminalLook::Colours::kNone, TerminalLook::Colours::kEight,
+        TerminalLook::Colours::kSixteen, TerminalLook::Colours::k256,
+        TerminalLook::Colours::kDirect}) {
+    TerminalLook look = NamedLook(colours);
+    TerminalPen pen(look);
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      if ((attribute & 0x0F) == (attribute >> 4 & 0x07)) continue;  // the VGA's own is one colour
+      pen.Forget();
+      std::string sent;
+      pen.Take(static_cast<uint8_t>(attribute), sent);
+      const Shown shown = ShownBy(colours, sent);
+      EXPECT_NE(shown.text, shown.background)
+          << "attribute " << std::hex << attribute << " in mode " << static_cast<int>(colours)
+          << ": " << sent;
+    }
+  }
+}
+
+// With 8 colours a bright one on its own dark colour takes another, bold as the bright ones are.
+TEST(TerminalPen, EightColoursGiveABrightTextOnItsDarkColourAnother) {
+  TerminalLook look = NamedLook(TerminalLook::Colours::kEight);
+  TerminalPen pen(look);
+  const std::pair<uint8_t, std::string> cases[] = {
+      {0x3B, "RBf7b3"}, {0x7F, "RBf0b7"}, {0x08, "RBf7b0"}, {0x1E, "RBf6b1"}};
+  for (const auto& [attribute, expected] : cases) {
+    pen.Forget();
+    std::string sent;
+    pen.Take(attribute, sent);
+    EXPECT_EQ(sent, expected) << "attribute " << static_cast<int>(attribute);
   }
 }
 

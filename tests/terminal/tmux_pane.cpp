@@ -323,6 +323,25 @@ std::string PictureOfDump(const test_support::Dump& dump, bool mouse_shown) {
   return text_rows + "\n" + attribute_rows;
 }
 
+std::string OnEightColours(const std::string& picture) {
+  std::string shown = picture;
+  // The attribute rows follow the 25 rows of characters and an empty line.
+  size_t at = 0;
+  for (int line = 0; line < 26; ++line) at = shown.find('\n', at) + 1;
+  for (; at + 1 < shown.size(); at += 2) {
+    if (shown[at] == '\n') ++at;
+    if (at + 1 >= shown.size()) break;
+    const int attribute = std::stoi(shown.substr(at, 2), nullptr, 16);
+    const int foreground = attribute & 0x0F, background = attribute >> 4 & 0x07;
+    if (foreground < 8 || (foreground & 7) != background) continue;
+    const int replaced = (attribute & 0xF0) | (background == 7 ? 0x08 : 0x0F);
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", replaced);
+    shown.replace(at, 2, digits);
+  }
+  return shown;
+}
+
 std::string PictureDifference(const std::string& shown, const std::string& expected) {
   std::istringstream shown_lines(shown), expected_lines(expected);
   std::string difference, shown_line, expected_line;

@@ -88,6 +88,11 @@ std::string PictureOfCapture(const std::string& capture_with_escapes);
 // The same for a dump, with the mouse cursor laid over its cell as the driver draws it.
 std::string PictureOfDump(const test_support::Dump& dump, bool mouse_shown);
 
+// The picture as a terminal of 8 colours shows it: a bright colour on its own dark one (light cyan
+// on cyan) is drawn bold in grey instead, or in black on grey, which read back as white and dark
+// grey.
+std::string OnEightColours(const std::string& picture);
+
 // Empty when the two pictures are the same; else each row that differs, as shown and expected.
 std::string PictureDifference(const std::string& shown, const std::string& expected);
 

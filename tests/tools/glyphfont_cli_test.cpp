@@ -231,5 +231,49 @@ TEST(Glyphfont, AnOutputReplacedKeepsItsPermissionsAndItsLink) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+// A font of another format given for FONT.SCR is no design of bars: export and show refuse it,
+// write nothing, and name the command that converts it, which then does.
+TEST(Glyphfont, AFontOfAnotherFormatIsRefusedAsAFontFile) {
+  TempDir dir;
+  ASSERT_EQ(Glyphfont(dir, {"builtin", "F.SCR"}).exit_code, 0);
+  struct Case {
+    std::string file;
+    std::string format;
+    bool imported;
+  };
+  const std::vector<Case> cases = {
+      {"font.psf", "a PSF font", true},
+      {"font.bdf", "a BDF font", true},
+      {"font.hex", "a Unifont .hex font", true},
+      {"sheet.png", "a PNG picture", true},
+      {"font.psf.gz", "a gzip-compressed PSF font", true},
+      {"font.ttf", "an OpenType or TrueType font", false},
+      {"font.otb", "an OpenType or TrueType font", false},
+  };
+  for (const Case& test : cases) {
+    const std::string made = test.file.ends_with(".gz") ? "font.psf" : test.file;
+    ASSERT_EQ(Glyphfont(dir, {"export", "F.SCR", made}).exit_code, 0) << made;
+    if (test.file.ends_with(".gz")) Gzip(dir.File(test.file), ReadFile(dir.File(made)));
+    const std::string what = test.file + " is " + test.format + ", not a Glyphcraft font file";
+    const std::string advice =
+        test.imported ? what + "; glyphfont import " + test.file + " NAME.SCR converts it"
+                      : what + ", and glyphfont import does not read it";
+    for (const std::vector<std::string>& call :
+         {std::vector<std::string>{"export", test.file, "out.psf"},
+          std::vector<std::string>{"show", test.file}}) {
+      const ProcessResult refused = Glyphfont(dir, call);
+      EXPECT_EQ(refused.exit_code, 1) << call[0] << " " << test.file;
+      EXPECT_EQ(refused.err, "glyphfont: " + advice + "\n") << call[0];
+      EXPECT_EQ(refused.out, "") << call[0];
+    }
+    EXPECT_FALSE(test_support::FileExists(dir.File("out.psf"))) << test.file;
+    if (test.imported) {
+      const ProcessResult converted = Glyphfont(dir, {"import", test.file, "NAME.SCR"});
+      EXPECT_EQ(converted.exit_code, 0) << test.file << converted.err;
+      EXPECT_EQ(ReadFile(dir.File("NAME.SCR")), ReadFile(dir.File("F.SCR"))) << test.file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glyphfont_test

@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 
+#include "fontcore/other_formats.h"
 #include "platform/internal/cp437.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
@@ -352,8 +353,8 @@ std::string BdfBytes(const ConsoleFont& font, const ExportForm& form) {
 }
 
 bool IsBdf(const std::vector<uint8_t>& bytes) {
-  constexpr std::string_view kStart = "STARTFONT";
-  return bytes.size() >= kStart.size() && std::equal(kStart.begin(), kStart.end(), bytes.begin());
+  return bytes.size() >= kBdfStart.size() &&
+         std::equal(kBdfStart.begin(), kBdfStart.end(), bytes.begin());
 }
 
 Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/internal/gzip.h"
 #include "tools/glyphfont/font_form.h"
 
 namespace glyphfont {
@@ -68,64 +68,34 @@ class InputDescriptor {
   size_t size_ = 0;
 };
 
-bool IsGzip(const uint8_t* bytes, size_t size) {
-  return size >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
-}
-
 [[noreturn]] void TooLarge(const std::string& path) {
   throw Failure(path + " unpacks to more than " + std::to_string(kMaxInputBytes >> 20) +
                 " MiB, far more than a font");
 }
 
-// Every member of the file, one after the other, as gzip(1) unpacks them; anything else after
-// the last one is refused, as a PSF's bytes after its end are.
+// Anything after the last member is refused, as a PSF's bytes after its end are.
 std::vector<uint8_t> Gunzip(const std::vector<uint8_t>& packed, const std::string& path) {
   if (packed.size() > kMaxInputBytes) {
     throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
                   " MiB, far more than a font");
   }
-  z_stream stream{};
-  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw Failure("cannot unpack " + path);
   std::vector<uint8_t> bytes;
-  size_t used = 0;  // bytes of `packed` that inflate has taken
-  int members = 0;
-  bool too_large = false;
-  std::string error;
-  while (!too_large && error.empty()) {
-    ++members;
-    int status = Z_OK;
-    // One byte more than allowed tells a too large content from one that just fits.
-    while (status == Z_OK && bytes.size() <= kMaxInputBytes) {
-      const size_t step = std::min<size_t>(packed.size() - used, UINT32_MAX);
-      stream.next_in = const_cast<Bytef*>(packed.data() + used);
-      stream.avail_in = static_cast<uInt>(step);
-      size_t done = bytes.size();
-      GrowTo(bytes, std::min(done + std::max(done, size_t{64} << 10), kMaxInputBytes + 1));
-      stream.next_out = bytes.data() + done;
-      stream.avail_out = static_cast<uInt>(bytes.size() - done);
-      status = inflate(&stream, Z_NO_FLUSH);
-      used += step - stream.avail_in;
-      bytes.resize(bytes.size() - stream.avail_out);
-      if (status == Z_BUF_ERROR && used == packed.size()) break;  // the data ended early
-      if (status == Z_BUF_ERROR) status = Z_OK;
-    }
-    if (bytes.size() > kMaxInputBytes) {
-      too_large = true;
-    } else if (status != Z_STREAM_END) {
-      error = path + ": the gzip data is broken or cut short" +
-              (members > 1 ? " in member " + std::to_string(members) : std::string());
-    } else if (used == packed.size()) {
+  const platform::Gunzipped result =
+      platform::Gunzip(packed.data(), packed.size(), kMaxInputBytes, bytes);
+  switch (result.outcome) {
+    case platform::Gunzipped::Outcome::kDone:
+    case platform::Gunzipped::Outcome::kNotGzip:
       break;
-    } else if (!IsGzip(packed.data() + used, packed.size() - used)) {
-      error = path + ": " + std::to_string(packed.size() - used) +
-              " bytes of trailing garbage follow the gzip data";
-    } else if (inflateReset(&stream) != Z_OK) {
-      error = "cannot unpack " + path;
-    }
+    case platform::Gunzipped::Outcome::kTooLarge:
+      TooLarge(path);
+    case platform::Gunzipped::Outcome::kBroken:
+      throw Failure(path + ": the gzip data is broken or cut short" +
+                    (result.member > 1 ? " in member " + std::to_string(result.member)
+                                       : std::string()));
+    case platform::Gunzipped::Outcome::kTrailingBytes:
+      throw Failure(path + ": " + std::to_string(result.trailing) +
+                    " bytes of trailing garbage follow the gzip data");
   }
-  inflateEnd(&stream);
-  if (too_large) TooLarge(path);
-  if (!error.empty()) throw Failure(error);
   return bytes;
 }
 
@@ -147,7 +117,7 @@ mode_t ModeFor(const std::string& path) {
 }  // namespace
 
 std::vector<uint8_t> Unpack(const std::vector<uint8_t>& bytes, const std::string& path) {
-  return IsGzip(bytes.data(), bytes.size()) ? Gunzip(bytes, path) : bytes;
+  return platform::IsGzip(bytes.data(), bytes.size()) ? Gunzip(bytes, path) : bytes;
 }
 
 std::vector<uint8_t> ReadInput(const std::string& path) {
@@ -159,7 +129,7 @@ std::vector<uint8_t> ReadInput(const std::string& path) {
   std::vector<uint8_t> bytes = input.Read(kMaxInputBytes + 1, path);
   if (bytes.size() > kMaxInputBytes) throw Failure(path + " grew while it was read");
   // A plain file is not copied on its way out.
-  if (!IsGzip(bytes.data(), bytes.size())) return bytes;
+  if (!platform::IsGzip(bytes.data(), bytes.size())) return bytes;
   return Unpack(bytes, path);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "glyphcraft_version.h"
 #include "platform/internal/cp437.h"
 #include "platform/internal/png_image.h"
 #include "tools/glyphfont/arguments.h"
@@ -436,12 +437,17 @@ void PrintUsage(std::FILE* stream) {
     lead = "      ";
   }
   std::fprintf(stream, "%s glyphfont COMMAND --help\n", lead);
+  std::fprintf(stream, "%s glyphfont --help | --version\n", lead);
 }
 
 int Main(int argc, char** argv) {
   const std::string name = argc >= 2 ? argv[1] : "";
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::fputs(VersionLine("glyphfont").c_str(), stdout);
     return 0;
   }
   for (const Command& command : kCommands) {

@@ -13,14 +13,13 @@
 #include <tuple>
 #include <utility>
 
+#include "fontcore/other_formats.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
 
 namespace {
-
-constexpr uint8_t kPcfMagic[4] = {0x01, 'f', 'c', 'p'};
 
 constexpr uint32_t kPropertiesType = 1 << 0;
 constexpr uint32_t kAcceleratorsType = 1 << 1;
@@ -447,7 +446,7 @@ ConsoleFont PcfReader::ReadWhole() {
 }  // namespace
 
 bool IsPcf(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 4 && std::equal(kPcfMagic, kPcfMagic + 4, bytes.begin());
+  return BeginsWith(bytes, kPcfMagic);
 }
 
 Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,

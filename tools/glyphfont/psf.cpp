@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "fontcore/other_formats.h"
 #include "platform/internal/cp437.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
@@ -18,8 +19,6 @@ namespace glyphfont {
 
 namespace {
 
-constexpr uint8_t kPsf1Magic[2] = {0x36, 0x04};
-constexpr uint8_t kPsf2Magic[4] = {0x72, 0xB5, 0x4A, 0x86};
 constexpr uint32_t kPsf2HeaderBytes = 32;
 constexpr uint8_t kPsf1HasTable = 0x02;
 constexpr uint8_t kPsf1HasSequences = 0x04;
@@ -291,9 +290,7 @@ bool ConsoleTakes(const ConsoleFont& font) {
 }
 
 bool IsPsf(const std::vector<uint8_t>& bytes) {
-  bool psf1 = bytes.size() >= 2 && bytes[0] == kPsf1Magic[0] && bytes[1] == kPsf1Magic[1];
-  bool psf2 = bytes.size() >= 4 && std::equal(kPsf2Magic, kPsf2Magic + 4, bytes.begin());
-  return psf1 || psf2;
+  return BeginsWith(bytes, kPsf1Magic) || BeginsWith(bytes, kPsf2Magic);
 }
 
 Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,

@@ -2,13 +2,19 @@
 // character with code k + 32, each a GlyphGrid column by column.
 #include <algorithm>
 
+#include "fontcore/other_formats.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {
 
+// A font of another format would be taken for glyph rows: it is refused whole, as RAMGLYPH
+// refuses it.
 Design ReadFontFile(const std::string& path) {
-  return ReadFontFile(ReadStart(path, kFontFileBytes), path);
+  const std::vector<uint8_t> bytes = ReadStart(path, kLargestOtherFont);
+  const OtherFormat other_format = OtherFontFormat(bytes);
+  if (other_format.found()) throw Failure(OtherFormatMessage(path, other_format));
+  return ReadFontFile(bytes, path);
 }
 
 Design ReadFontFile(const std::vector<uint8_t>& bytes, const std::string& path) {

@@ -6,6 +6,7 @@
 // A sheet of 9-dot glyphs has wider cells, and so a width of its own.
 #include <algorithm>
 
+#include "fontcore/other_formats.h"
 #include "platform/internal/cp437.h"
 #include "platform/internal/vga_renderer.h"
 #include "tools/glyphfont/files.h"
@@ -199,8 +200,7 @@ platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u3
 }
 
 bool IsPng(const std::vector<uint8_t>& bytes) {
-  constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+  return BeginsWith(bytes, kPngSignature);
 }
 
 Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fronts/adapter_window.h"
+#include "platform/fronts/run_program.h"
 #include "platform/internal/adapter.h"
 #include "platform/internal/cp437.h"
 #include "platform/internal/front_error.h"
@@ -25,6 +26,7 @@ constexpr char kUsage[] =
     "       vgactl reset           set mode 3: blank screen, built-in font\n"
     "       vgactl chars [TEXT]    put a table of the 256 codes, and TEXT, on the screen\n"
     "       vgactl show            a window that shows the screen live until it is closed\n"
+    "       vgactl --help | --version\n"
     "The adapter is GLYPHCRAFT_ADAPTER, else $XDG_RUNTIME_DIR/glyphcraft/adapter,\n"
     "else $HOME/.cache/glyphcraft/adapter.\n";
 
@@ -202,6 +204,8 @@ int Reset(platform::Adapter& adapter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Help asked for goes to standard output; the usage of a wrong call to standard error.
+  if (auto answered = platform::AnswerHelpOrVersion("vgactl", kUsage, argc, argv)) return *answered;
   if (argc < 2) return Usage();
   std::string command = argv[1];
   bool takes_file = command == "shot" || command == "font";
