@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace soak {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "tests/hardening/soak_check.h"
 #include "tests/hardening/soak_walk.h"
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 #include <unistd.h>
 #include <zlib.h>
