@@ -13,7 +13,7 @@
 #include "platform/internal/vga_renderer.h"
 #include "tests/emulators/emulator_session.h"
 #include "tests/support/test_support.h"
-#include "tests/terminal/tmux_pane.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/emulators/emulator_session.h"
-#include "tests/terminal/tmux_pane.h"
+#include "tests/support/tmux_pane.h"
 
 namespace {
 

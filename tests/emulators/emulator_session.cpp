@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "tests/terminal/tmux_pane.h"
+#include "tests/support/tmux_pane.h"
 
 namespace emulator_test {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "tests/exports/drawn_text.h"
 #include "tests/exports/exported_font.h"
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 #include "tests/window/harness/x_session.h"
 
 namespace exports_test {

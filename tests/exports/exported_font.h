@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 #include "tests/window/harness/x_session.h"
 
 namespace exports_test {

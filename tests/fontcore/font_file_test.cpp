@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fontcore/other_formats.h"
+#include "tests/support/font_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -27,13 +28,11 @@ GlyphGrid PatternOf(int record) {
   return glyph;
 }
 
-std::string FileBytes(int records) {
-  std::string bytes;
-  for (int k = 1; k <= records; ++k) {
-    GlyphGrid glyph = PatternOf(k);
-    bytes.append(reinterpret_cast<const char*>(glyph.data()), glyph.size());
-  }
-  return bytes;
+// The font file of every record's PatternOf.
+std::string FileBytes() {
+  test_support::FontPatterns patterns;
+  for (int k = 1; k <= FONT_COUNT; ++k) patterns[k - 1] = PatternOf(k);
+  return test_support::FontFileOf(patterns);
 }
 
 // Reads records until one fails; returns how many came whole and the error that stopped it.
@@ -62,7 +61,7 @@ TEST(FontFile, WrittenSetIs94RecordsAndReadsBackTheSame) {
   for (int k = 1; k <= FONT_COUNT; ++k) ASSERT_EQ(WriteFontRecord(file, PatternOf(k)), 0);
   ASSERT_EQ(CloseFontFile(file), 0);
 
-  EXPECT_EQ(ReadFile(tm.dir().File("ITALIC.SCR")), FileBytes(FONT_COUNT));
+  EXPECT_EQ(ReadFile(tm.dir().File("ITALIC.SCR")), FileBytes());
   EXPECT_EQ(ReadFile(tm.dir().File("ITALIC.SCR")).size(), 12032u);
   EXPECT_EQ(ReadAll(name), std::make_pair(FONT_COUNT, 0));
 }
@@ -70,12 +69,12 @@ TEST(FontFile, WrittenSetIs94RecordsAndReadsBackTheSame) {
 TEST(FontFile, CreatingEmptiesAnExistingFile) {
   TestMachine tm;
   std::string name = tm.dir().File("OLD.SCR");
-  WriteFile(name, FileBytes(95));
+  WriteFile(name, FileBytes() + FileBytes());  // longer than a font file
   DosFile file;
   ASSERT_EQ(CreateFontFile(tm.dir().File("old.scr"), file), 0);
   ASSERT_EQ(WriteFontRecord(file, PatternOf(1)), 0);
   ASSERT_EQ(CloseFontFile(file), 0);
-  EXPECT_EQ(ReadFile(name), FileBytes(1));
+  EXPECT_EQ(ReadFile(name), FileBytes().substr(0, RECORD_SIZE));
 }
 
 TEST(FontFile, ShortFileFailsWithReadErrorAtTheFirstIncompleteRecord) {
@@ -86,7 +85,7 @@ TEST(FontFile, ShortFileFailsWithReadErrorAtTheFirstIncompleteRecord) {
   for (Case c : {Case{0, 0}, Case{127, 0}, Case{12031, 93}}) {
     TestMachine tm;
     std::string name = tm.dir().File("SHORT.SCR");
-    WriteFile(name, FileBytes(FONT_COUNT).substr(0, c.bytes));
+    WriteFile(name, FileBytes().substr(0, c.bytes));
     EXPECT_EQ(ReadAll(name), std::make_pair(c.whole_records, 100)) << c.bytes << " bytes";
   }
 }
@@ -94,7 +93,8 @@ TEST(FontFile, ShortFileFailsWithReadErrorAtTheFirstIncompleteRecord) {
 // The rest of a file comes whole after the records read, across the blocks it is read in, and
 // a file longer than any font only up to kLargestOtherFont.
 TEST(FontFile, TheRestOfTheFileIsReadWhole) {
-  for (size_t bytes : {size_t{0}, size_t{12032}, size_t{200000}, kLargestOtherFont + 5}) {
+  for (size_t bytes :
+       {size_t{0}, test_support::kFontFileBytes, size_t{200000}, kLargestOtherFont + 5}) {
     TestMachine tm;
     std::string name = tm.dir().File("REST.SCR");
     std::string content(bytes, '\0');
@@ -120,14 +120,14 @@ TEST(FontFile, TheRestOfTheFileIsReadWhole) {
 TEST(FontFile, ReadOnlyFileOpensForReading) {
   TestMachine tm;
   std::string name = tm.dir().File("LOCKED.SCR");
-  WriteFile(name, FileBytes(FONT_COUNT));
+  WriteFile(name, FileBytes());
   ASSERT_EQ(chmod(name.c_str(), 0444), 0);
   EXPECT_EQ(ReadAll(name), std::make_pair(FONT_COUNT, 0));
   // Writing it is refused, and it keeps its contents.
   DosFile file;
   EXPECT_EQ(CreateFontFile(name, file), 5);
   EXPECT_FALSE(file.is_open());
-  EXPECT_EQ(ReadFile(name), FileBytes(FONT_COUNT));
+  EXPECT_EQ(ReadFile(name), FileBytes());
 }
 
 TEST(FontFile, OpenReportsTheDosErrorOfWhatTheNameReaches) {

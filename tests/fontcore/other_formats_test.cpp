@@ -11,6 +11,7 @@
 
 #include "fontcore/font_file.h"
 #include "platform/internal/png_image.h"
+#include "tests/support/font_files.h"
 #include "tests/support/test_support.h"
 #include "tools/glyphfont/formats.h"
 
@@ -19,6 +20,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A font file whose every pixel is set.
+Bytes SolidFontFile() {
+  test_support::FontPatterns font;
+  for (GlyphGrid& pattern : font) pattern.fill(1);
+  return BytesOf(test_support::FontFileOf(font));
+}
 
 Bytes Gzipped(const Bytes& data) {
   z_stream stream{};
@@ -113,7 +121,7 @@ TEST(OtherFormats, TheMessageNamesTheFormatAndTheCommandThatConvertsIt) {
        "f.ttf is an OpenType or TrueType font, not a Glyphcraft font file, and glyphfont import "
        "does not read it"},
       // A font file packed, or a raw font: unpacked, it is what glyphfont takes.
-      {"F.SCR", Gzipped(Bytes(12032, 1)),
+      {"F.SCR", Gzipped(SolidFontFile()),
        "F.SCR is gzip-compressed data, not a Glyphcraft font file; unpack it first (gunzip)"},
   };
   for (const auto& test : cases) {
@@ -167,7 +175,7 @@ TEST(OtherFormats, AFontBrokenAnywhereIsNotNamed) {
   followed.push_back(0);
   EXPECT_EQ(OtherFontFormat(followed).name, "") << "gzip data with a byte after it";
   // gzip data that unpacks whole is told whatever it holds, a font file too.
-  EXPECT_EQ(OtherFontFormat(Gzipped(Bytes(12032, 1))).name, "gzip-compressed data");
+  EXPECT_EQ(OtherFontFormat(Gzipped(SolidFontFile())).name, "gzip-compressed data");
 }
 
 // A font file's records hold any byte values: not one design, however it begins, is taken for

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/font_files.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 
 using editor_test::Cells;
 using editor_test::FontFile;
 using editor_test::GlyphcraftRun;
+using test_support::kFontFileBytes;
 using Files = std::vector<std::string>;
-
-constexpr int kFontBytes = 94 * 128;
 
 // A font whose "A" has its top-left pixel set, cut to or padded with set records to `bytes`.
 std::string FontOfSize(size_t bytes) {
@@ -39,16 +39,16 @@ void MakeBadFolder(const GlyphcraftRun& run) {
   auto file = [&run](const std::string& name) { return run.dir().File(name); };
   test_support::WriteFile(file("EMPTY.SCR"), "");
   test_support::WriteFile(file("ONE.SCR"), FontOfSize(1));
-  test_support::WriteFile(file("SHORT.SCR"), FontOfSize(kFontBytes - 1));
-  test_support::WriteFile(file("WHOLE.SCR"), FontOfSize(kFontBytes));
-  test_support::WriteFile(file("LONG.SCR"), FontOfSize(kFontBytes + 128));
-  test_support::WriteFile(file("SPARSE.SCR"), FontOfSize(kFontBytes));
+  test_support::WriteFile(file("SHORT.SCR"), FontOfSize(kFontFileBytes - 1));
+  test_support::WriteFile(file("WHOLE.SCR"), FontOfSize(kFontFileBytes));
+  test_support::WriteFile(file("LONG.SCR"), FontOfSize(kFontFileBytes + 128));
+  test_support::WriteFile(file("SPARSE.SCR"), FontOfSize(kFontFileBytes));
   ASSERT_EQ(truncate(file("SPARSE.SCR").c_str(), 4LL << 30), 0);
   std::filesystem::create_directory(file("DIR.SCR"));
   ASSERT_EQ(mkfifo(file("PIPE.SCR").c_str(), 0644), 0);
   std::filesystem::create_symlink("LOOPB.SCR", file("LOOPA.SCR"));
   std::filesystem::create_symlink("LOOPA.SCR", file("LOOPB.SCR"));
-  test_support::WriteFile(file(kNotUtf8), FontOfSize(kFontBytes));
+  test_support::WriteFile(file(kNotUtf8), FontOfSize(kFontFileBytes));
 }
 
 // What the list shows, in name order: the name that is not UTF-8 by its alias, which has no

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

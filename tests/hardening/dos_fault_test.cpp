@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/internal/adapter.h"
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/font_files.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ using editor_test::FontFile;
 using editor_test::GlyphcraftRun;
 using editor_test::SameScreen;
 using editor_test::SaveAs;
+using test_support::kFontFileBytes;
 using Files = std::vector<std::string>;
-
-constexpr int kFontBytes = 94 * 128;
 
 struct Fault {
   std::string name;  // as fault_probe takes it
@@ -54,8 +54,8 @@ std::string OldFont() { return FontFile({{'~', {{8, 16}}}, {'!', {{1, 1}}}}); }
 
 TEST(DosFaults, AFailedSaveOverAFileLeavesTheOldOneWhole) {
   const std::vector<Fault> faults = {
-      {"short-write", 0},    {"short-write", 6000}, {"short-write", kFontBytes - 1},
-      {"full-disk", 0},      {"full-disk", 4096},   {"full-disk", kFontBytes - 1},
+      {"short-write", 0},    {"short-write", 6000}, {"short-write", kFontFileBytes - 1},
+      {"full-disk", 0},      {"full-disk", 4096},   {"full-disk", kFontFileBytes - 1},
       {"failing-rename", 0}, {"failing-close", 0},
   };
   for (const Fault& fault : faults) {
@@ -75,9 +75,12 @@ TEST(DosFaults, AFailedSaveOverAFileLeavesTheOldOneWhole) {
 TEST(DosFaults, AFailedBackupLeavesTheFontAndTheBackupWhole) {
   const std::string older = FontFile({{'Z', {{3, 3}}}});
   const std::vector<std::pair<Fault, bool>> cases = {
-      {{"short-write", kFontBytes}, false},      {{"short-write", kFontBytes + 5000}, false},
-      {{"full-disk", kFontBytes + 4096}, false}, {{"failing-close", 1}, false},
-      {{"failing-rename", 0}, false},            {{"failing-rename", 1}, true},
+      {{"short-write", kFontFileBytes}, false},
+      {{"short-write", kFontFileBytes + 5000}, false},
+      {{"full-disk", kFontFileBytes + 4096}, false},
+      {{"failing-close", 1}, false},
+      {{"failing-rename", 0}, false},
+      {{"failing-rename", 1}, true},
   };
   for (const auto& [fault, backup_made] : cases) {
     SCOPED_TRACE(Describe(fault));
@@ -108,8 +111,8 @@ TEST(DosFaults, AFailedSaveOfANewNameLeavesNoFile) {
 // The first save fits, the second does not: the file is the first one's, whole, and the font's
 // name is the one it was saved under.
 TEST(DosFaults, ASaveThatFailsLaterKeepsTheFileOfTheSaveBefore) {
-  for (const Fault& fault : std::vector<Fault>{{"full-disk", kFontBytes + 5000},
-                                               {"short-write", kFontBytes},
+  for (const Fault& fault : std::vector<Fault>{{"full-disk", kFontFileBytes + 5000},
+                                               {"short-write", kFontFileBytes},
                                                {"failing-rename", 1},
                                                {"failing-close", 1}}) {
     SCOPED_TRACE(Describe(fault));
@@ -131,7 +134,7 @@ TEST(DosFaults, AFailedLoadKeepsTheFontTheEditorHad) {
       {{"short-read", 0}, "disk read error"},
       {{"short-read", 127}, "disk read error"},
       {{"short-read", 4096}, "disk read error"},
-      {{"short-read", kFontBytes - 1}, "disk read error"},
+      {{"short-read", kFontFileBytes - 1}, "disk read error"},
       {{"failing-close", 0}, "disk write error"},
   };
   for (const auto& [fault, reason] : cases) {
@@ -148,7 +151,7 @@ TEST(DosFaults, AFailedLoadKeepsTheFontTheEditorHad) {
 TEST(DosFaults, AFailedLoadAfterAGoodOneKeepsTheGoodOne) {
   GlyphcraftRun run;
   test_support::WriteFile(run.dir().File("FONT.SCR"), FontFile({{'A', {{1, 1}, {8, 16}}}}));
-  StartEditor(run, {"short-read", kFontBytes + 300},
+  StartEditor(run, {"short-read", kFontFileBytes + 300},
               kLoad + "dump before.txt\n" + kLoad + kToldAndGoOn);
   ExpectToldAndGoneOn(run, "Cannot load FONT.SCR: disk read error", "FONT    ");
   EXPECT_EQ(editor_test::PixelLook(run.Screen("after.txt"), 1, 1), editor_test::Look::kSet);
@@ -175,10 +178,10 @@ TEST(DosFaults, RamglyphEndsWithTheRunTimeErrorAndTheAdapterKeepsItsFont) {
       {{"short-read", 0}, 100, "Runtime error 100: disk read error\n"},
       {{"short-read", 127}, 100, "Runtime error 100: disk read error\n"},
       {{"short-read", 6000}, 100, "Runtime error 100: disk read error\n"},
-      {{"short-read", kFontBytes - 1}, 100, "Runtime error 100: disk read error\n"},
+      {{"short-read", kFontFileBytes - 1}, 100, "Runtime error 100: disk read error\n"},
       {{"failing-close", 0}, 101, "Runtime error 101: disk write error\n"},
       // RAMGLYPH writes no file, so these never happen to it.
-      {{"short-read", kFontBytes}, 0, ""},
+      {{"short-read", kFontFileBytes}, 0, ""},
       {{"full-disk", 0}, 0, ""},
       {{"short-write", 0}, 0, ""},
       {{"failing-rename", 0}, 0, ""},

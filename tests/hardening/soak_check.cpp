@@ -5,7 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/font_files.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace soak {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 using editor_test::Cells;
 using editor_test::Look;
 using test_support::Dump;
+using test_support::kFontFileBytes;
 
-constexpr int kFontBytes = 94 * 128;
 constexpr uint8_t kTableCursor = 0x34;   // 4 on 3
 constexpr uint8_t kTableCell = 0x70;     // 0 on 7
 constexpr uint8_t kChosenLabel = 0x7F;   // 15 on 7
@@ -250,7 +251,7 @@ std::string FolderDamage(const Folder& before, const std::string& path,
         continue;
       }
     }
-    if (bytes.size() != kFontBytes) {
+    if (bytes.size() != kFontFileBytes) {
       damage << name << " was written with " << bytes.size() << " bytes; ";
       continue;
     }

@@ -17,7 +17,8 @@
 
 #include "tests/hardening/soak_check.h"
 #include "tests/hardening/soak_walk.h"
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/font_files.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 
@@ -36,19 +37,22 @@ long Setting(const char* name, long fallback) {
 }
 
 // A font with `value` in a few cells of every record.
-std::string FontWith(char value, int stride) {
-  std::string font(94 * 128, '\0');
-  for (size_t i = 0; i < font.size(); i += stride) font[i] = value;
-  return font;
+std::string FontWith(uint8_t value, size_t stride) {
+  test_support::FontPatterns font{};
+  for (size_t i = 0; i < test_support::kFontFileBytes; i += stride) {
+    font[i / RECORD_SIZE][i % RECORD_SIZE] = value;
+  }
+  return test_support::FontFileOf(font);
 }
 
 void MakeFolder(const TempDir& fonts) {
   test_support::WriteFile(fonts.File("PLAIN.SCR"), FontWith(1, 7));
   // Cell values other than 1 stay as they are until the cell is edited.
-  std::string bright = FontWith(static_cast<char>(255), 11);
+  std::string bright = FontWith(255, 11);
   for (size_t i = 5; i < bright.size(); i += 13) bright[i] = 7;
   test_support::WriteFile(fonts.File("BRIGHT.SCR"), bright);
-  test_support::WriteFile(fonts.File("SHORT.SCR"), FontWith(1, 5).substr(0, 94 * 128 - 1));
+  test_support::WriteFile(fonts.File("SHORT.SCR"),
+                          FontWith(1, 5).substr(0, test_support::kFontFileBytes - 1));
   test_support::WriteFile(fonts.File("LOCKED.SCR"), FontWith(1, 3));
   chmod(fonts.File("LOCKED.SCR").c_str(), 0444);
   test_support::WriteFile(fonts.File("README.TXT"), "not a font\n");

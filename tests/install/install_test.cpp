@@ -9,6 +9,7 @@
 
 #include "platform/internal/png_image.h"
 #include "tests/install/installed_tree.h"
+#include "tests/support/font_files.h"
 
 namespace {
 
@@ -119,9 +120,11 @@ TEST(Install, TheInstalledProgramsRunFromThePrefix) {
 
   // Together on one adapter: a font whose every character is a bar in its left column, loaded
   // by RAMGLYPH and read back by vgactl.
-  std::string bars;
-  for (int code = 33; code <= 126; ++code) bars += std::string(16, '\1') + std::string(112, '\0');
-  test_support::WriteFile(tree.dir().File("BARS.SCR"), bars);
+  test_support::FontPatterns bars{};
+  for (GlyphGrid& pattern : bars) {
+    for (int row = 1; row <= kGlyphRows; ++row) GridCell(pattern, 1, row) = 1;
+  }
+  test_support::WriteFile(tree.dir().File("BARS.SCR"), test_support::FontFileOf(bars));
   run.program = tree.Path("bin/ramglyph");
   run.args = {"bars.scr"};
   test_support::ProcessResult loaded = test_support::RunProcess(run);

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "fontcore/glyph.h"
+#include "tests/support/font_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using test_support::FontFileOf;
+using test_support::FontPatterns;
+using test_support::kFontFileBytes;
 using test_support::ReadFile;
 using test_support::TempDir;
 using test_support::WriteFile;
 
 constexpr int kFontBlockOffset = 32832;
-constexpr int kRecords = 94;
 
 const std::string kBanner = "\n\nRAMGLYPH  for  VGA adapters\n---------------------------\n\n";
 
@@ -54,9 +57,9 @@ GlyphGrid Column(int column, uint8_t value) {
 }
 
 // 94 records that each pack differently; the first ones are the cases worth naming.
-std::vector<GlyphGrid> TestFont() {
-  std::vector<GlyphGrid> font(kRecords);
-  for (int k = 1; k <= kRecords; ++k) {
+FontPatterns TestFont() {
+  FontPatterns font{};
+  for (int k = 1; k <= FONT_COUNT; ++k) {
     for (int i = 0; i < 128; ++i) {
       font[k - 1][i] = static_cast<uint8_t>(((k * 31 + i * 17) % 7) < 2);
     }
@@ -67,12 +70,6 @@ std::vector<GlyphGrid> TestFont() {
   font[32] = GlyphGrid{};    // "A": only its top-left pixel
   font[32][0] = 1;
   return font;
-}
-
-std::string FileOf(const std::vector<GlyphGrid>& font) {
-  std::string bytes;
-  for (const GlyphGrid& glyph : font) bytes += Bytes(glyph);
-  return bytes;
 }
 
 struct LoaderRun {
@@ -112,10 +109,10 @@ std::string UntouchedFontBlock(const TempDir& dir) {
   return first.adapter.substr(kFontBlockOffset, 8192);
 }
 
-void ExpectFontLoaded(const LoaderRun& run, const std::vector<GlyphGrid>& font) {
+void ExpectFontLoaded(const LoaderRun& run, const FontPatterns& font) {
   std::vector<std::string> loads = run.Lines("int10 1100");
-  ASSERT_EQ(loads.size(), 94u);
-  for (int k = 1; k <= kRecords; ++k) {
+  ASSERT_EQ(loads.size(), size_t{FONT_COUNT});
+  for (int k = 1; k <= FONT_COUNT; ++k) {
     RowBytes rows = PackGlyph(font[k - 1]);
     EXPECT_EQ(loads[k - 1],
               "int10 1100 bh=16 bl=0 cx=1 dx=" + std::to_string(k + 32) + " rows=" + Hex(rows));
@@ -125,8 +122,8 @@ void ExpectFontLoaded(const LoaderRun& run, const std::vector<GlyphGrid>& font) 
 
 TEST(Ramglyph, LoadsTheFontAndReportsIt) {
   TempDir dir;
-  std::vector<GlyphGrid> font = TestFont();
-  WriteFile(dir.File("MYFONT.SCR"), FileOf(font));
+  FontPatterns font = TestFont();
+  WriteFile(dir.File("MYFONT.SCR"), FontFileOf(font));
   LoaderRun run = RunLoader(dir, {"MYFONT.SCR"});
 
   EXPECT_EQ(run.result.out, Loaded("MYFONT.SCR"));
@@ -144,7 +141,7 @@ TEST(Ramglyph, LoadsTheFontAndReportsIt) {
 // about the missing card does not reach the user.
 TEST(Ramglyph, WithoutASoundCardNothingButTheReportIsWritten) {
   TempDir dir;
-  WriteFile(dir.File("MYFONT.SCR"), FileOf(TestFont()));
+  WriteFile(dir.File("MYFONT.SCR"), FontFileOf(TestFont()));
   test_support::Run run;
   run.program = "ramglyph";
   run.args = {"MYFONT.SCR"};
@@ -163,10 +160,10 @@ TEST(Ramglyph, WithoutASoundCardNothingButTheReportIsWritten) {
 TEST(Ramglyph, BytesAfterTheLastRecordAreIgnored) {
   TempDir dir;
   std::string untouched = UntouchedFontBlock(dir);
-  std::vector<GlyphGrid> font = TestFont();
+  FontPatterns font = TestFont();
   GlyphGrid extra;
   extra.fill(1);
-  WriteFile(dir.File("LONG.SCR"), FileOf(font) + Bytes(extra));
+  WriteFile(dir.File("LONG.SCR"), FontFileOf(font) + Bytes(extra));
   LoaderRun run = RunLoader(dir, {"LONG.SCR"});
 
   EXPECT_EQ(run.result.out, Loaded("LONG.SCR"));
@@ -177,10 +174,10 @@ TEST(Ramglyph, BytesAfterTheLastRecordAreIgnored) {
 
 // A file that ends early loads nothing, so the adapter never holds half of two fonts.
 TEST(Ramglyph, ShortFileIsReadErrorAndLoadsNothing) {
-  for (size_t bytes : {size_t{0}, size_t{12031}}) {
+  for (size_t bytes : {size_t{0}, kFontFileBytes - 1}) {
     TempDir dir;
     std::string untouched = UntouchedFontBlock(dir);
-    WriteFile(dir.File("SHORT.SCR"), FileOf(TestFont()).substr(0, bytes));
+    WriteFile(dir.File("SHORT.SCR"), FontFileOf(TestFont()).substr(0, bytes));
     LoaderRun run = RunLoader(dir, {"SHORT.SCR"});
 
     EXPECT_EQ(run.result.out, NameBlock("SHORT.SCR") + "Runtime error 100: disk read error\n")
@@ -209,8 +206,8 @@ TEST(Ramglyph, NameIsShownAndOpenedInUpperCase) {
     TempDir dir;
     size_t slash = c.on_disk.find('/');
     if (slash != std::string::npos) mkdir(dir.File(c.on_disk.substr(0, slash)).c_str(), 0755);
-    std::vector<GlyphGrid> font = TestFont();
-    WriteFile(dir.File(c.on_disk), FileOf(font));
+    FontPatterns font = TestFont();
+    WriteFile(dir.File(c.on_disk), FontFileOf(font));
     LoaderRun run = RunLoader(dir, {c.argument});
 
     EXPECT_EQ(run.result.out, Loaded(c.shown)) << c.argument;
@@ -221,8 +218,8 @@ TEST(Ramglyph, NameIsShownAndOpenedInUpperCase) {
 
 TEST(Ramglyph, OnlyTheFirstArgumentCounts) {
   TempDir dir;
-  std::vector<GlyphGrid> font = TestFont();
-  WriteFile(dir.File("A.SCR"), FileOf(font));
+  FontPatterns font = TestFont();
+  WriteFile(dir.File("A.SCR"), FontFileOf(font));
   LoaderRun run = RunLoader(dir, {"a.scr", "MISSING.SCR", "x"});
   EXPECT_EQ(run.result.out, Loaded("A.SCR"));
   EXPECT_EQ(run.result.exit_code, 0);
@@ -231,8 +228,8 @@ TEST(Ramglyph, OnlyTheFirstArgumentCounts) {
 
 TEST(Ramglyph, ReadOnlyFileLoads) {
   TempDir dir;
-  std::vector<GlyphGrid> font = TestFont();
-  WriteFile(dir.File("LOCKED.SCR"), FileOf(font));
+  FontPatterns font = TestFont();
+  WriteFile(dir.File("LOCKED.SCR"), FontFileOf(font));
   ASSERT_EQ(chmod(dir.File("LOCKED.SCR").c_str(), 0444), 0);
   LoaderRun run = RunLoader(dir, {"LOCKED.SCR"});
   EXPECT_EQ(run.result.out, Loaded("LOCKED.SCR"));
@@ -275,7 +272,7 @@ TEST(Ramglyph, NameThatIsNoFileIsFatal) {
 // copy in the test's folder that nobody may run.
 TEST(Ramglyph, FileThatCannotBeReadIsAccessDenied) {
   TempDir dir;
-  WriteFile(dir.File("SECRET.SCR"), FileOf(TestFont()));
+  WriteFile(dir.File("SECRET.SCR"), FontFileOf(TestFont()));
   ASSERT_EQ(chmod(dir.File("SECRET.SCR").c_str(), 0), 0);
   test_support::Run run;
   run.program = "ramglyph";
@@ -357,7 +354,7 @@ TEST(Ramglyph, ADesignThatBeginsAsAnotherFormatLoads) {
         std::string("\x1F\x8B\x08\0", 4), std::string("\x89PNG\r\n\x1A\n", 8),
         std::string("0041:")}) {
     TempDir dir;
-    std::string bytes = FileOf(TestFont());
+    std::string bytes = FontFileOf(TestFont());
     bytes.replace(0, opening.size(), opening);
     WriteFile(dir.File("ODD.SCR"), bytes);
     LoaderRun run = RunLoader(dir, {"odd.scr"});

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/internal/builtin_font.h"
+#include "tests/support/font_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(FirstSession, TheReadmesStepsMakeAFontAndShowItAgain) {
   ProcessResult builtin = Step("glyphfont", {"builtin", "BASE.SCR"});
   ASSERT_EQ(builtin.exit_code, 0) << builtin.err;
   const std::string base = ReadFile(fonts_.File("BASE.SCR"));
-  ASSERT_EQ(base.size(), 12032u);
+  ASSERT_EQ(base.size(), test_support::kFontFileBytes);
 
   // The README's steps 2 to 6 as keys, each with its words.
   const std::string script =

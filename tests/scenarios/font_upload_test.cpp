@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/font_files.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(FontUpload, ResetKeepsTheFontTheClipboardTheCursorsAndTheName) {
   EXPECT_EQ(editor_test::GridCoordinates(run.Screen("reset.txt")), " 5/ 8");
   EXPECT_EQ(run.Shape("reset.bin", 255), RowsWith({{4, 8}}));
   EXPECT_EQ(editor_test::PixelLook(run.Screen("pasted.txt"), 4, 8), editor_test::Look::kSet);
-  EXPECT_EQ(run.ReadFolderFile("KEPT.SCR").size(), 12032u);
+  EXPECT_EQ(run.ReadFolderFile("KEPT.SCR").size(), test_support::kFontFileBytes);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

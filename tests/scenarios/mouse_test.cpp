@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/internal/adapter.h"
 #include "platform/internal/screen_dump.h"
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

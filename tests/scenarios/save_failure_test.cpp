@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/internal/adapter.h"
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 namespace {
 

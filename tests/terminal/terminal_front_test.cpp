@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "tests/support/test_support.h"
+#include "tests/support/tmux_pane.h"
 #include "tests/terminal/probe_programs.h"
-#include "tests/terminal/tmux_pane.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/internal/cp437.h"
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/internal/builtin_font.h"
 #include "platform/internal/cp437.h"
 #include "platform/internal/png_image.h"
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {
 namespace {

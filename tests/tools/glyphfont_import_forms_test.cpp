@@ -9,7 +9,7 @@
 #include <set>
 
 #include "platform/internal/cp437.h"
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {
 namespace {

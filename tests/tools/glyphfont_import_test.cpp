@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/internal/png_image.h"
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {
 namespace {
@@ -289,7 +289,7 @@ TEST(GlyphfontImport, BadInputEndsWithExitCode1AndSaysWhy) {
       {"PNG that is not a sheet", "a.png", screenshot, "720x400, not a glyphfont sheet"},
       {"PNG of a sheet's size without its grid", "a.png", blank_sheet, "no grid line"},
       {"raw font of the wrong size", "a.f16", std::string(4095, '\0'), "4095 bytes long"},
-      {"font file taken for a raw font", "a.f16", std::string(12032, '\0'),
+      {"font file taken for a raw font", "a.f16", FontFile(Glyphs{}),
        "the size of a Glyphcraft font file"},
       {"text", "a.txt", "hello\n",
        "is not a PSF, BDF, PCF or Unifont hex font or a glyphfont sheet"},

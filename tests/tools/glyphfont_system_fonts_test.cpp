@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {
 namespace {

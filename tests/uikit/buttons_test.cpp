@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,91 +19,101 @@ using test_support::TestMachine;
 // Column 50, row 11, half height 1 and a label of 13 characters: face rows 10 to 12.
 constexpr uint8_t kFace = 2, kShadow = 0, kText = 15, kHot = 14, kSurround = 1;
 const std::string kPrefix = "Pre", kHotKey = "H", kSuffix = "otkeysuff";
-const std::string kLabel = kPrefix + kHotKey + kSuffix;
 
 void DefineTallButton(uint16_t number) {
   TLC_DEF(number, 50, 11, kFace, kShadow, kText, kHot, kSurround, 1, kPrefix, kHotKey, kSuffix);
 }
 
-uint8_t Attr(uint8_t foreground, uint8_t background) {
-  return static_cast<uint8_t>(background << 4 | foreground);
-}
-
-uint8_t LabelAttr(int index) {
-  return Attr(index == static_cast<int>(kPrefix.size()) ? kHot : kText, kFace);
-}
-
-// The cells both drawings of a button write, and no other.
-std::set<std::pair<int, int>> ButtonCells(int c, int r, int h, int l) {
-  std::set<std::pair<int, int>> cells;
-  for (int row = r - h; row <= r + h; ++row) {
-    for (int column = c; column <= c + l; ++column) cells.emplace(column, row);
-  }
-  for (int column = c + 1; column <= c + l; ++column) cells.emplace(column, r + h + 1);
-  return cells;
-}
-
-std::set<std::pair<int, int>> Changed(const std::string& before, const std::string& after) {
-  const auto cells = kit_test::ChangedCells(before, after);
-  return {cells.begin(), cells.end()};
-}
+// The button's colours in a picture: the face with its text (F) and hot key (H), the shadow on
+// the surround (s) and on the face (S), the text colour on the surround (u), the foreground found
+// on entry on the surround (k), and the screen of dots around it (.).
+const kit_test::Legend kButtonColours = {
+    {'.', 0x07}, {'F', 0x2F}, {'H', 0x2E}, {'s', 0x10}, {'S', 0x20}, {'u', 0x1F}, {'k', 0x1C}};
+constexpr kit_test::Region kAroundButton = {49, 9, 64, 14};
 
 TEST(Buttons, ReleasedDrawingCellByCell) {
   TestMachine m;
+  kit_test::FillScreen('.', 0x07);
   DefineTallButton(3);
   TLC_PRT(3);
-  for (int i = 0; i < 13; ++i) {
-    EXPECT_EQ(m.Char(50 + i, 11), static_cast<uint8_t>(kLabel[i])) << i;
-    EXPECT_EQ(m.Attr(50 + i, 11), LabelAttr(i)) << i;
-    for (int row : {10, 12}) {
-      EXPECT_EQ(m.Char(50 + i, row), ' ');
-      EXPECT_EQ(m.Attr(50 + i, row), Attr(kText, kFace));
-    }
-  }
-  EXPECT_EQ(m.Char(63, 10), 220);
-  EXPECT_EQ(m.Attr(63, 10), Attr(kShadow, kSurround));
-  for (int row : {11, 12}) {
-    EXPECT_EQ(m.Char(63, row), 219);
-    EXPECT_EQ(m.Attr(63, row), Attr(kShadow, kFace));
-  }
-  for (int column = 51; column <= 63; ++column) {
-    EXPECT_EQ(m.Char(column, 13), 223) << column;
-    EXPECT_EQ(m.Attr(column, 13), Attr(kShadow, kSurround)) << column;
-  }
+  EXPECT_EQ(kit_test::Picture(m, kAroundButton, kButtonColours),
+            "................\n"
+            ".             ▄.\n"
+            ".PreHotkeysuff█.\n"
+            ".             █.\n"
+            "..▀▀▀▀▀▀▀▀▀▀▀▀▀.\n"
+            "................\n"
+            "\n"
+            "................\n"
+            ".FFFFFFFFFFFFFs.\n"
+            ".FFFHFFFFFFFFFS.\n"
+            ".FFFFFFFFFFFFFS.\n"
+            "..sssssssssssss.\n"
+            "................\n");
 }
 
+// Pressed, the face moves one column right over the right shadow, and the surround takes its
+// left column and the bottom shadow's row.
 TEST(Buttons, PressedDrawingCellByCell) {
   TestMachine m;
+  kit_test::FillScreen('.', 0x07);
   DefineTallButton(3);
   pc::SetTextAttr(0x0C);
   TLC_PSH(3);
-  EXPECT_EQ(m.Char(50, 11), ' ');
-  EXPECT_EQ(m.Attr(50, 11), Attr(0x0C, kSurround));  // keeps the foreground found on entry
-  for (int row : {10, 12, 13}) {
-    EXPECT_EQ(m.Char(50 + (row == 13), row), ' ') << row;
-    EXPECT_EQ(m.Attr(50 + (row == 13), row), Attr(kText, kSurround)) << row;
-  }
-  for (int i = 0; i < 13; ++i) {
-    EXPECT_EQ(m.Char(51 + i, 11), static_cast<uint8_t>(kLabel[i])) << i;
-    EXPECT_EQ(m.Attr(51 + i, 11), LabelAttr(i)) << i;
-    for (int row : {10, 12}) {
-      EXPECT_EQ(m.Char(51 + i, row), ' ');
-      EXPECT_EQ(m.Attr(51 + i, row), Attr(kText, kFace));
-    }
-    EXPECT_EQ(m.Char(51 + i, 13), ' ') << i;
-    EXPECT_EQ(m.Attr(51 + i, 13), Attr(kText, kSurround)) << i;
-  }
+  EXPECT_EQ(kit_test::Picture(m, kAroundButton, kButtonColours),
+            "................\n"
+            ".              .\n"
+            ". PreHotkeysuff.\n"
+            ".              .\n"
+            "..             .\n"
+            "................\n"
+            "\n"
+            "................\n"
+            ".uFFFFFFFFFFFFF.\n"
+            ".kFFFHFFFFFFFFF.\n"
+            ".uFFFFFFFFFFFFF.\n"
+            "..uuuuuuuuuuuuu.\n"
+            "................\n");
 }
 
 TEST(Buttons, BothDrawingsWriteExactlyTheSameCells) {
   struct Case {
     int half_height;
     const char* hot_key;
-  } cases[] = {{1, "H"}, {0, "H"}, {2, ""}};
+    std::string cells;
+  } cases[] = {
+      {1, "H",
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".##############..\n"
+       ".##############..\n"
+       ".##############..\n"
+       "..#############..\n"
+       ".................\n"
+       ".................\n"},
+      {0, "H",
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"
+       ".##############..\n"
+       "..#############..\n"
+       ".................\n"
+       ".................\n"
+       ".................\n"},
+      {2, "",
+       ".................\n"
+       ".................\n"
+       ".#############...\n"
+       ".#############...\n"
+       ".#############...\n"
+       ".#############...\n"
+       ".#############...\n"
+       "..############...\n"
+       ".................\n"},
+  };
   for (const Case& c : cases) {
-    const int length =
-        static_cast<int>(kPrefix.size() + std::string(c.hot_key).size() + kSuffix.size());
-    const auto expected = ButtonCells(50, 11, c.half_height, length);
     for (auto draw : {TLC_PRT, TLC_PSH}) {
       TestMachine m;
       kit_test::FillScreen('.', 0x07);
@@ -112,7 +121,8 @@ TEST(Buttons, BothDrawingsWriteExactlyTheSameCells) {
               kSuffix);
       const std::string before = kit_test::ScreenBytes(m);
       draw(7);
-      EXPECT_EQ(Changed(before, kit_test::ScreenBytes(m)), expected)
+      const kit_test::Region around = {49, 7, 65, 15};
+      EXPECT_EQ(kit_test::ChangesPicture(before, kit_test::ScreenBytes(m), around), c.cells)
           << "half height " << c.half_height << (draw == TLC_PRT ? " released" : " pressed");
     }
   }
@@ -146,29 +156,40 @@ TEST(Buttons, ReleasedAfterPressedLooksLikeReleasedAlone) {
 
 TEST(Buttons, HalfHeightZeroHasOneFaceRow) {
   TestMachine m;
+  kit_test::FillScreen('.', 0x07);
   TLC_DEF(2, 34, 21, 3, 0, 0, 4, 7, 0, "Sav", "e", " a font");
   TLC_PRT(2);
-  EXPECT_EQ(m.Char(34, 21), 'S');
-  EXPECT_EQ(m.Char(37, 21), 'e');
-  EXPECT_EQ(m.Attr(37, 21), 0x34);
-  EXPECT_EQ(m.Char(45, 21), 220);  // the one right-shadow cell, on the label row
-  EXPECT_EQ(m.Attr(45, 21), 0x70);
-  EXPECT_EQ(m.Char(35, 22), 223);
-  EXPECT_EQ(m.Char(45, 22), 223);
-  EXPECT_EQ(m.Char(34, 22), ' ');
-  EXPECT_EQ(m.Char(34, 20), ' ');
+  const kit_test::Legend colours = {{'.', 0x07}, {'F', 0x30}, {'H', 0x34}, {'s', 0x70}};
+  EXPECT_EQ(kit_test::Picture(m, {33, 19, 46, 23}, colours),
+            "..............\n"
+            "..............\n"
+            ".Save a font▄.\n"
+            "..▀▀▀▀▀▀▀▀▀▀▀.\n"
+            "..............\n"
+            "\n"
+            "..............\n"
+            "..............\n"
+            ".FFFHFFFFFFFs.\n"
+            "..sssssssssss.\n"
+            "..............\n");
 }
 
+// The legend has no letter for the hot colour (1Ch): a cell in it would show as '?'.
 TEST(Buttons, EmptyHotKeyWritesNothingInTheHotColour) {
   TestMachine m;
+  kit_test::FillScreen('.', 0x07);
   TLC_DEF(4, 10, 5, 1, 0, 15, 12, 0, 0, "Load", "", "er");
   TLC_PRT(4);
-  const std::string label = "Loader";
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(m.Char(10 + i, 5), static_cast<uint8_t>(label[i]));
-    EXPECT_EQ(m.Attr(10 + i, 5), 0x1F);
-  }
-  EXPECT_EQ(m.Char(16, 5), 220);
+  EXPECT_EQ(kit_test::Picture(m, {9, 4, 17, 7}, {{'.', 0x07}, {'F', 0x1F}, {'s', 0x00}}),
+            ".........\n"
+            ".Loader▄.\n"
+            "..▀▀▀▀▀▀.\n"
+            ".........\n"
+            "\n"
+            ".........\n"
+            ".FFFFFFs.\n"
+            "..ssssss.\n"
+            ".........\n");
 }
 
 TEST(Buttons, DrawingsKeepTheCallersCursorAndAttribute) {

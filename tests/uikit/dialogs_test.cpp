@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,29 +25,39 @@ TEST(DialogWindow, ShadowFallsBelowAndRightOfTheFrame) {
   pc::SetTextAttr(0x4E);
   const std::string before = kit_test::ScreenBytes(m);
   SaveDialogWindow();
-  const std::set<std::pair<int, int>> end_cells = {{62, 14}, {61, 13}, {62, 13}};
-  std::set<std::pair<int, int>> shadow;
-  for (int column = 22; column <= 62; ++column) shadow.emplace(column, 14);
-  for (int row = 6; row <= 13; ++row) {
-    shadow.emplace(61, row);
-    shadow.emplace(62, row);
-  }
-  for (auto [column, row] : kit_test::ChangedCells(before, kit_test::ScreenBytes(m))) {
-    const bool in_frame = column >= 20 && column <= 60 && row >= 5 && row <= 13;
-    EXPECT_TRUE(in_frame || shadow.count({column, row}) == 1) << column << "," << row;
-  }
-  for (auto [column, row] : shadow) {
-    if (end_cells.count({column, row}) == 1) {
-      EXPECT_EQ(m.Char(column, row), ' ') << column << "," << row;
-      EXPECT_EQ(m.Attr(column, row), 0x08) << column << "," << row;
-    } else {
-      EXPECT_EQ(m.Char(column, row), 'A') << column << "," << row;
-      EXPECT_EQ(m.Attr(column, row), 0x07) << column << "," << row;
-    }
-  }
-  EXPECT_EQ(m.Char(20, 5), 201);
-  EXPECT_EQ(m.Char(21, 14), 'A');
-  EXPECT_EQ(m.Attr(21, 14), kMarkAttr);
+  // The frame (f) filled (i) on a screen of A (m); the shadow gives its cells light grey (.),
+  // and its three end cells dark grey on black (e), blanked.
+  const kit_test::Region around = {19, 4, 63, 15};
+  EXPECT_EQ(kit_test::ChangedOutside(before, kit_test::ScreenBytes(m), around),
+            (std::vector<std::pair<int, int>>{}));
+  const kit_test::Legend colours = {
+      {'m', kMarkAttr}, {'.', 0x07}, {'e', 0x08}, {'f', 0x2F}, {'i', 0x22}};
+  EXPECT_EQ(kit_test::Picture(m, around, colours),
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n"
+            "A╔═══════════════════════════════════════╗AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A║███████████████████████████████████████║AAA\n"
+            "A╚═══════════════════════════════════════╝  A\n"
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA A\n"
+            "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n"
+            "\n"
+            "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm\n"
+            "mfffffffffffffffffffffffffffffffffffffffffmmm\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiif..m\n"
+            "mfffffffffffffffffffffffffffffffffffffffffeem\n"
+            "mmm........................................em\n"
+            "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm\n");
   EXPECT_EQ(pc::TextAttr(), 0x4E);
   EXPECT_EQ(pc::WhereX(), 63);
   EXPECT_EQ(pc::WhereY(), 13);
@@ -87,30 +96,55 @@ TEST(DialogWindow, ShadeCellKeepsItsCharacterAndTheTextColours) {
   EXPECT_EQ(pc::TextAttr(), 0x2A);
 }
 
+// The title (t) in the frame's top row (f), the shadow (.) beside it, on a screen of dots (m).
 TEST(DialogWindow, TitleIsCentredOnTheTopRow) {
   struct Case {
     int left, right;
     std::string title;
     int first_column;
+    std::string picture;
   } cases[] = {
-      {20, 60, " Save font ", 35},
-      {30, 50, " About to Quit ", 33},
-      {4, 22, " Load font ", 8},
+      {20, 60, " Save font ", 35,
+       "............................................\n"
+       ".┌────────────── Save font ──────────────┐..\n"
+       ".│.......................................│..\n"
+       ".│.......................................│..\n"
+       "\n"
+       "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm\n"
+       "mffffffffffffffftttttttttttfffffffffffffffmm\n"
+       "mfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmf..\n"
+       "mfmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmf..\n"},
+      {30, 50, " About to Quit ", 33,
+       "........................\n"
+       ".┌── About to Quit ──┐..\n"
+       ".│...................│..\n"
+       ".│...................│..\n"
+       "\n"
+       "mmmmmmmmmmmmmmmmmmmmmmmm\n"
+       "mffftttttttttttttttfffmm\n"
+       "mfmmmmmmmmmmmmmmmmmmmf..\n"
+       "mfmmmmmmmmmmmmmmmmmmmf..\n"},
+      {4, 22, " Load font ", 8,
+       "......................\n"
+       ".┌─── Load font ───┐..\n"
+       ".│.................│..\n"
+       ".│.................│..\n"
+       "\n"
+       "mmmmmmmmmmmmmmmmmmmmmm\n"
+       "mfffftttttttttttffffmm\n"
+       "mfmmmmmmmmmmmmmmmmmf..\n"
+       "mfmmmmmmmmmmmmmmmmmf..\n"},
   };
   for (const Case& c : cases) {
     TestMachine m;
+    kit_test::FillScreen('.', kMarkAttr);
     pc::SetTextAttr(0x3B);
     WIN_TTL(5, 12, static_cast<uint16_t>(c.left), static_cast<uint16_t>(c.right), 15, 1, 200,
             "single", 14, 4, c.title);
-    const int last_column = c.first_column + static_cast<int>(c.title.size()) - 1;
-    EXPECT_EQ(m.Char(c.first_column - 1, 5), 196) << c.title;
-    EXPECT_EQ(m.Char(last_column + 1, 5), 196) << c.title;
-    for (int i = 0; i < static_cast<int>(c.title.size()); ++i) {
-      EXPECT_EQ(m.Char(c.first_column + i, 5), static_cast<uint8_t>(c.title[i])) << c.title;
-      EXPECT_EQ(m.Attr(c.first_column + i, 5), 0x4E) << c.title;
-    }
-    EXPECT_EQ(m.Attr(c.right + 1, 6), 0x07) << c.title << ": the shadow is there";
-    EXPECT_EQ(pc::WhereX(), last_column + 1) << c.title;
+    EXPECT_EQ(kit_test::Picture(m, {c.left - 1, 4, c.right + 2, 7},
+                                {{'m', kMarkAttr}, {'.', 0x07}, {'f', 0x1F}, {'t', 0x4E}}),
+              c.picture);
+    EXPECT_EQ(pc::WhereX(), c.first_column + static_cast<int>(c.title.size())) << c.title;
     EXPECT_EQ(pc::WhereY(), 5) << c.title;
     EXPECT_EQ(pc::TextAttr(), 0x3B) << c.title;
   }
@@ -181,17 +215,12 @@ TEST(ChoiceBar, DrawsAllSixLabelsButCountsOnlyUpToTheFirstEmpty) {
   pc::GotoXY(10, 20);
   const uint8_t result = CHO_BAR(15, 4, 14, 1, 3, "One", "", "Three", "", "", "Six");
   EXPECT_EQ(result, 1);
-  // An empty label writes nothing, but its gap still moves on.
-  const std::pair<int, std::string> drawn[] = {{10, "One"}, {19, "Three"}, {33, "Six"}};
-  for (const auto& [column, text] : drawn) {
-    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
-      EXPECT_EQ(m.Char(column + i, 20), static_cast<uint8_t>(text[i])) << text;
-    }
-  }
-  EXPECT_EQ(m.Attr(10, 20), 0x4F);
-  EXPECT_EQ(m.Attr(19, 20), 0x1E);
-  EXPECT_EQ(m.Attr(33, 20), 0x1E);
-  for (int column : {13, 18, 24, 32}) EXPECT_EQ(m.Attr(column, 20), 0x07) << column;
+  // An empty label writes nothing, but its gap still moves on: the first label highlighted (h),
+  // the others normal (n), the gaps left as they were (.).
+  EXPECT_EQ(kit_test::Picture(m, {9, 20, 37, 20}, {{'h', 0x4F}, {'n', 0x1E}, {'.', 0x07}}),
+            " One      Three         Six  \n"
+            "\n"
+            ".hhh......nnnnn.........nnn..\n");
   // The colours stay as set for label 6.
   EXPECT_EQ(pc::TextAttr(), 0x1E);
 }

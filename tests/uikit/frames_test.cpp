@@ -15,47 +15,63 @@ namespace {
 using kit_test::Break;
 using test_support::TestMachine;
 
-struct Chars {
-  uint8_t vertical, horizontal, top_left, top_right, bottom_left, bottom_right;
-};
-
-// Columns 31 to 47: an edge of 15 characters between the corners.
-void ExpectFrame(TestMachine& m, const Chars& c, const std::string& style) {
-  const uint8_t attr = 0x1E;
-  EXPECT_EQ(m.Char(31, 5), c.top_left) << style;
-  EXPECT_EQ(m.Char(47, 5), c.top_right) << style;
-  EXPECT_EQ(m.Char(31, 9), c.bottom_left) << style;
-  EXPECT_EQ(m.Char(47, 9), c.bottom_right) << style;
-  for (int column = 32; column <= 46; ++column) {
-    EXPECT_EQ(m.Char(column, 5), c.horizontal) << style << " " << column;
-    EXPECT_EQ(m.Char(column, 9), c.horizontal) << style << " " << column;
-    EXPECT_EQ(m.Attr(column, 9), attr) << style;
-  }
-  for (int row = 6; row <= 8; ++row) {
-    EXPECT_EQ(m.Char(31, row), c.vertical) << style << " " << row;
-    EXPECT_EQ(m.Char(47, row), c.vertical) << style << " " << row;
-    EXPECT_EQ(m.Attr(47, row), attr) << style;
-    EXPECT_EQ(m.Char(39, row), '.') << style;  // no fill: the interior stays
-  }
-  for (auto [column, row] : {std::pair{30, 5}, {48, 5}, {31, 4}, {47, 10}}) {
-    EXPECT_EQ(m.Char(column, row), '.') << style << " outside " << column << "," << row;
-  }
-}
+// A frame from column 31 to 47 and row 5 to 9 on a screen of dots, in yellow on blue (1Eh)
+// without a fill: the region around it shows that nothing beyond its edge is drawn and its
+// interior is kept.
+constexpr kit_test::Region kAroundFrame = {30, 4, 48, 10};
+const std::string kFrameColours =
+    "...................\n"
+    ".fffffffffffffffff.\n"
+    ".f...............f.\n"
+    ".f...............f.\n"
+    ".f...............f.\n"
+    ".fffffffffffffffff.\n"
+    "...................\n";
 
 TEST(Frames, StylesByExactNameOrOneCharacter) {
-  const Chars single{179, 196, 218, 191, 192, 217};
-  const Chars doubled{186, 205, 201, 187, 200, 188};
-  const Chars blank{32, 32, 32, 32, 32, 32};
-  const Chars star{'*', '*', '*', '*', '*', '*'};
-  const std::pair<std::string, Chars> cases[] = {
+  const std::string single =
+      "...................\n"
+      ".┌───────────────┐.\n"
+      ".│...............│.\n"
+      ".│...............│.\n"
+      ".│...............│.\n"
+      ".└───────────────┘.\n"
+      "...................\n";
+  const std::string doubled =
+      "...................\n"
+      ".╔═══════════════╗.\n"
+      ".║...............║.\n"
+      ".║...............║.\n"
+      ".║...............║.\n"
+      ".╚═══════════════╝.\n"
+      "...................\n";
+  const std::string blank =
+      "...................\n"
+      ".                 .\n"
+      ". ............... .\n"
+      ". ............... .\n"
+      ". ............... .\n"
+      ".                 .\n"
+      "...................\n";
+  const std::string star =
+      "...................\n"
+      ".*****************.\n"
+      ".*...............*.\n"
+      ".*...............*.\n"
+      ".*...............*.\n"
+      ".*****************.\n"
+      "...................\n";
+  const std::pair<std::string, std::string> cases[] = {
       {"single", single}, {"SINGLE", single}, {"double", doubled}, {"DOUBLE", doubled},
       {"none", blank},    {"NONE", blank},    {"*", star},
   };
-  for (const auto& [style, chars] : cases) {
+  for (const auto& [style, characters] : cases) {
     TestMachine m;
     kit_test::FillScreen('.', 0x07);
     BOX_PRT(5, 9, 31, 47, 14, 1, kNoFill, style);
-    ExpectFrame(m, chars, style);
+    EXPECT_EQ(kit_test::Picture(m, kAroundFrame, {{'.', 0x07}, {'f', 0x1E}}),
+              characters + "\n" + kFrameColours)
+        << style;
   }
 }
 
@@ -67,22 +83,38 @@ TEST(Frames, SmallestFrameIsFourCorners) {
   const auto changed = kit_test::ChangedCells(before, kit_test::ScreenBytes(m));
   const std::vector<std::pair<int, int>> corners = {{10, 3}, {11, 3}, {10, 4}, {11, 4}};
   EXPECT_EQ(changed, corners);
-  EXPECT_EQ(m.Char(10, 3), 201);
-  EXPECT_EQ(m.Char(11, 4), 188);
+  EXPECT_EQ(kit_test::Picture(m, {9, 2, 12, 5}, {{'.', 0x07}, {'f', 0x0F}}),
+            "....\n"
+            ".╔╗.\n"
+            ".╚╝.\n"
+            "....\n"
+            "\n"
+            "....\n"
+            ".ff.\n"
+            ".ff.\n"
+            "....\n");
 }
 
 TEST(Frames, FillPaintsTheInteriorWithFullBlocksInTheFillColour) {
   TestMachine m;
   kit_test::FillScreen('.', 0x07);
   BOX_PRT(2, 6, 5, 12, 15, 1, 7, "single");
-  for (int row = 3; row <= 5; ++row) {
-    for (int column = 6; column <= 11; ++column) {
-      EXPECT_EQ(m.Char(column, row), 219) << column << "," << row;
-      EXPECT_EQ(m.Attr(column, row), 0x17) << column << "," << row;
-    }
-  }
-  EXPECT_EQ(m.Char(12, 4), 179);
-  EXPECT_EQ(m.Attr(12, 4), 0x1F);
+  EXPECT_EQ(kit_test::Picture(m, {4, 1, 13, 7}, {{'.', 0x07}, {'f', 0x1F}, {'i', 0x17}}),
+            "..........\n"
+            ".┌──────┐.\n"
+            ".│██████│.\n"
+            ".│██████│.\n"
+            ".│██████│.\n"
+            ".└──────┘.\n"
+            "..........\n"
+            "\n"
+            "..........\n"
+            ".ffffffff.\n"
+            ".fiiiiiif.\n"
+            ".fiiiiiif.\n"
+            ".fiiiiiif.\n"
+            ".ffffffff.\n"
+            "..........\n");
 }
 
 TEST(Frames, EveryDrawingKeepsTheCallersCursorAndAttribute) {
@@ -116,18 +148,35 @@ TEST(Frames, LinesUseTheirOwnCharacterAndNoneBlanks) {
   HLN_PRT(40, 40, 12, 15, 0, "single");  // one cell
   HLN_PRT(60, 50, 12, 15, 0, "single");  // reversed: nothing
   VLN_PRT(14, 16, 2, 7, 6, "none");
-  EXPECT_EQ(m.Char(9, 5), 186);
-  EXPECT_EQ(m.Char(9, 7), 186);
-  EXPECT_EQ(m.Char(9, 8), '.');
-  EXPECT_EQ(m.Char(20, 12), 205);
-  EXPECT_EQ(m.Char(24, 12), 205);
-  EXPECT_EQ(m.Char(25, 12), '.');
-  EXPECT_EQ(m.Char(40, 12), 196);
-  EXPECT_EQ(m.Char(39, 12), '.');
-  EXPECT_EQ(m.Char(41, 12), '.');
-  for (int column = 50; column <= 60; ++column) EXPECT_EQ(m.Char(column, 12), '.') << column;
-  EXPECT_EQ(m.Char(2, 15), ' ');
-  EXPECT_EQ(m.Attr(2, 15), 0x67);
+  const kit_test::Legend legend = {{'.', 0x07}, {'l', 0x0F}, {'n', 0x67}};
+  EXPECT_EQ(kit_test::Picture(m, {19, 12, 61, 12}, legend),
+            ".═════...............─.....................\n"
+            "\n"
+            ".lllll...............l.....................\n");
+  EXPECT_EQ(kit_test::Picture(m, {8, 4, 10, 8}, legend),
+            "...\n"
+            ".║.\n"
+            ".║.\n"
+            ".║.\n"
+            "...\n"
+            "\n"
+            "...\n"
+            ".l.\n"
+            ".l.\n"
+            ".l.\n"
+            "...\n");
+  EXPECT_EQ(kit_test::Picture(m, {1, 13, 3, 17}, legend),
+            "...\n"
+            ". .\n"
+            ". .\n"
+            ". .\n"
+            "...\n"
+            "\n"
+            "...\n"
+            ".n.\n"
+            ".n.\n"
+            ".n.\n"
+            "...\n");
 }
 
 // Each stop: the message at the cursor in its own attribute, with or without a line break, and

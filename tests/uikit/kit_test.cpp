@@ -1,5 +1,9 @@
 #include "tests/uikit/kit_test.h"
 
+#include <cstdio>
+#include <set>
+
+#include "platform/internal/cp437.h"
 #include "platform/pc.h"
 
 namespace kit_test {
@@ -10,6 +14,14 @@ constexpr int kAdapterCursorColumn = 13;
 constexpr int kAdapterCursorRow = 14;
 
 int CellOffset(int column, int row) { return 2 * ((row - 1) * 80 + column - 1); }
+
+// A character as the screen dump shows it, but for the two blank glyphs besides the space, told
+// apart from it: code 0 as ␀, code 255 as ⍽.
+std::string CellText(uint8_t code) {
+  if (code == 0) return "␀";
+  if (code == 255) return "⍽";
+  return platform::Utf8(platform::kCp437ToUnicode[code]);
+}
 }  // namespace
 
 void FillScreen(uint8_t code, uint8_t attribute) {
@@ -35,6 +47,69 @@ std::vector<std::pair<int, int>> ChangedCells(const std::string& before, const s
     }
   }
   return cells;
+}
+
+std::string Picture(test_support::TestMachine& m, Region region, const Legend& legend) {
+  std::string characters;
+  std::string attributes;
+  std::set<uint8_t> unknown;
+  for (int row = region.top; row <= region.bottom; ++row) {
+    for (int column = region.left; column <= region.right; ++column) {
+      characters += CellText(m.Char(column, row));
+      const uint8_t attribute = m.Attr(column, row);
+      char letter = '?';
+      for (const auto& [shown, value] : legend) {
+        if (value == attribute) letter = shown;
+      }
+      if (letter == '?') unknown.insert(attribute);
+      attributes += letter;
+    }
+    characters += '\n';
+    attributes += '\n';
+  }
+  std::string picture = characters + "\n" + attributes;
+  if (!unknown.empty()) {
+    picture += "? =";
+    for (uint8_t attribute : unknown) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, " %02X", attribute);
+      picture += hex;
+    }
+    picture += '\n';
+  }
+  return picture;
+}
+
+std::vector<std::pair<int, int>> ChangedOutside(const std::string& before, const std::string& after,
+                                                Region region) {
+  std::vector<std::pair<int, int>> outside;
+  for (auto [column, row] : ChangedCells(before, after)) {
+    if (column < region.left || column > region.right || row < region.top || row > region.bottom) {
+      outside.emplace_back(column, row);
+    }
+  }
+  return outside;
+}
+
+std::string ChangesPicture(const std::string& before, const std::string& after, Region region) {
+  const auto changed = ChangedCells(before, after);
+  const std::set<std::pair<int, int>> cells(changed.begin(), changed.end());
+  std::string picture;
+  for (int row = region.top; row <= region.bottom; ++row) {
+    for (int column = region.left; column <= region.right; ++column) {
+      picture += cells.count({column, row}) == 1 ? '#' : '.';
+    }
+    picture += '\n';
+  }
+  const auto outside = ChangedOutside(before, after, region);
+  if (!outside.empty()) {
+    picture += "outside:";
+    for (auto [column, row] : outside) {
+      picture += " " + std::to_string(column) + "," + std::to_string(row);
+    }
+    picture += '\n';
+  }
+  return picture;
 }
 
 uint8_t ProbeRun::Char(int column, int row) const {

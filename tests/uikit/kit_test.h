@@ -1,6 +1,7 @@
 #pragma once
 // What the kit's tests share: a screen filled with a marker, the screen as one comparable value,
-// and the probe program that runs kit procedures which stop the process.
+// a part of it as a picture in text, and the probe program that runs kit procedures which stop
+// the process.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,28 @@ std::string ScreenBytes(test_support::TestMachine& m);
 
 // The cells whose character or attribute differ between two pages, as (column, row).
 std::vector<std::pair<int, int>> ChangedCells(const std::string& before, const std::string& after);
+
+// A part of the screen: columns left to right and rows top to bottom, from 1.
+struct Region {
+  int left, top, right, bottom;
+};
+
+// The letter each attribute byte is drawn as in a picture.
+using Legend = std::vector<std::pair<char, uint8_t>>;
+
+// `region` of the visible page as text, a line per row: its characters as the screen dump shows
+// them (codes 0 and 255 as ␀ and ⍽, not as spaces), an empty line, then its attributes, a
+// cell's legend letter for each. An attribute the
+// legend lacks is drawn '?', and a last line "? = 1F 2A" names those in hexadecimal.
+std::string Picture(test_support::TestMachine& m, Region region, const Legend& legend);
+
+// The cells outside `region` whose character or attribute differ between two pages.
+std::vector<std::pair<int, int>> ChangedOutside(const std::string& before, const std::string& after,
+                                                Region region);
+
+// Which cells of `region` differ between two pages, a line per row: '#' changed, '.' not. A
+// change outside the region adds a last line "outside: C,R ...".
+std::string ChangesPicture(const std::string& before, const std::string& after, Region region);
 
 struct ProbeRun {
   int exit_code = -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/internal/screen_dump.h"
+#include "tests/support/font_files.h"
 #include "tests/window/window_fixture.h"
 
 namespace window_test {
@@ -29,10 +30,10 @@ class WindowLive : public WindowTest {
 
   // A font file whose A is all dots set and every other character blank.
   std::string SolidAFont() {
-    std::string font(94 * 128, '\0');
-    std::memset(font.data() + ('A' - 33) * 128, 1, 128);
+    test_support::FontPatterns font{};
+    font['A' - kFirstFontCode].fill(1);
     std::string path = dir().File("SOLID.SCR");
-    test_support::WriteFile(path, font);
+    test_support::WriteFile(path, test_support::FontFileOf(font));
     return path;
   }
 };

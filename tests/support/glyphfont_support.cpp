@@ -1,4 +1,4 @@
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 #include <unistd.h>
 #include <zlib.h>
@@ -12,6 +12,7 @@
 
 #include "platform/internal/builtin_font.h"
 #include "platform/internal/cp437.h"
+#include "tests/support/font_files.h"
 
 namespace glyphfont_test {
 
@@ -44,19 +45,18 @@ Glyphs BuiltinGlyphs() {
 }
 
 std::string FontFile(const Glyphs& glyphs, uint8_t set) {
-  std::string bytes;
-  for (const Rows& rows : glyphs) {
-    for (int column = 0; column < 8; ++column) {
-      for (int row = 0; row < 16; ++row) {
-        bytes += static_cast<char>(rows[row] & (0x80 >> column) ? set : 0);
-      }
-    }
+  test_support::FontPatterns patterns{};
+  for (size_t glyph = 0; glyph < glyphs.size(); ++glyph) {
+    patterns[glyph] = UnpackGlyph(glyphs[glyph]);
+    for (uint8_t& pixel : patterns[glyph]) pixel = pixel != 0 ? set : 0;
   }
-  return bytes;
+  return test_support::FontFileOf(patterns);
 }
 
 Glyphs GlyphsOfFontFile(const std::string& bytes) {
-  if (bytes.size() < 94 * 128) throw std::runtime_error("a font file shorter than 12,032 bytes");
+  if (bytes.size() < test_support::kFontFileBytes) {
+    throw std::runtime_error("a font file shorter than 12,032 bytes");
+  }
   Glyphs glyphs{};
   for (int record = 0; record < 94; ++record) {
     for (int column = 0; column < 8; ++column) {

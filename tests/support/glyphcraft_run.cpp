@@ -1,4 +1,4 @@
-#include "tests/scenarios/glyphcraft_run.h"
+#include "tests/support/glyphcraft_run.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,6 +6,7 @@
 
 #include "platform/internal/adapter.h"
 #include "platform/internal/cp437.h"
+#include "tests/support/font_files.h"
 
 namespace editor_test {
 
@@ -89,18 +90,18 @@ uint8_t GlyphcraftRun::FinalCode(int column, int row) const {
 int GlyphcraftRun::LowBeeps() const { return static_cast<int>(Trace("tone 800 ").size()); }
 
 std::string FontFile(std::initializer_list<GlyphPixels> glyphs) {
-  std::string file(94 * 128, '\0');
+  test_support::FontPatterns patterns{};
   for (const GlyphPixels& glyph : glyphs) {
     for (auto [column, row] : glyph.pixels) {
-      file[128 * (glyph.code - 33) + 16 * (column - 1) + (row - 1)] = 1;
+      GridCell(patterns[glyph.code - kFirstFontCode], column, row) = 1;
     }
   }
-  return file;
+  return test_support::FontFileOf(patterns);
 }
 
 std::string Record(const std::string& font_file, int code) {
-  size_t at = 128 * static_cast<size_t>(code - 33);
-  return at + 128 <= font_file.size() ? font_file.substr(at, 128) : std::string();
+  size_t at = size_t{RECORD_SIZE} * static_cast<size_t>(code - kFirstFontCode);
+  return at + RECORD_SIZE <= font_file.size() ? font_file.substr(at, RECORD_SIZE) : std::string();
 }
 
 Look PixelLook(const test_support::Dump& screen, int column, int row) {

@@ -1,4 +1,4 @@
-#include "tests/terminal/tmux_pane.h"
+#include "tests/support/tmux_pane.h"
 
 #include <fcntl.h>
 #include <poll.h>
