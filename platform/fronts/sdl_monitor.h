@@ -38,6 +38,8 @@ class SdlMonitor {
   // When Update has something to draw without any new input (a waiting change, a blink phase),
   // or UINT64_MAX.
   uint64_t NextUpdateMs() const;
+  // The adapter's generation at the last look: a counted write since is a reason to wake.
+  uint32_t looked_generation() const { return screen_.looked_generation(); }
   // Exposed and resized windows are painted again.
   void TakeWindowEvent(const SDL_WindowEvent& event);
 
