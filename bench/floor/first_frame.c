@@ -1,10 +1,14 @@
 /* Start to first non-black frame: starts a program and polls the X server without pause until
    a window titled NAME (or one whose title starts with it) is viewable and shows a pixel that is
    not black; prints the milliseconds to the window's mapping and to that frame, then ends the
-   program. Built and run by bench/at_the_floor.sh.
+   program. The picture is read through shared memory, so that a large window costs the poll no
+   more than a small one. Built and run by bench/at_the_floor.sh.
      first_frame NAME PROGRAM [ARG...] */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -55,6 +59,8 @@ int main(int argc, char** argv) {
     _exit(127);
   }
   double mapped = -1, drawn = -1;
+  XShmSegmentInfo segment = {0};
+  XImage* image = NULL;
   while (drawn < 0 && NowMs() - start < 30000) {
     Window window = Find(display, DefaultRootWindow(display), argv[1]);
     XWindowAttributes attributes;
@@ -63,18 +69,37 @@ int main(int argc, char** argv) {
       continue;
     }
     if (mapped < 0) mapped = NowMs() - start;
-    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
-                              ZPixmap);
-    if (image == NULL) continue;
-    for (int y = 0; y < image->height && drawn < 0; y += 8) {
-      for (int x = 0; x < image->width; x += 8) {
-        if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) {
+    if (image == NULL || image->width != attributes.width || image->height != attributes.height) {
+      if (image != NULL) {
+        XShmDetach(display, &segment);
+        XDestroyImage(image);
+        shmdt(segment.shmaddr);
+      }
+      image = XShmCreateImage(display, attributes.visual, (unsigned)attributes.depth, ZPixmap,
+                              NULL, &segment, (unsigned)attributes.width,
+                              (unsigned)attributes.height);
+      segment.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * image->height,
+                             IPC_CREAT | 0600);
+      segment.shmaddr = image->data = shmat(segment.shmid, NULL, 0);
+      segment.readOnly = False;
+      XShmAttach(display, &segment);
+      shmctl(segment.shmid, IPC_RMID, NULL);
+    }
+    if (!XShmGetImage(display, window, image, 0, 0, AllPlanes)) continue;
+    for (int y = 0; y < image->height && drawn < 0; y += 4) {
+      const unsigned int* row = (const unsigned int*)(image->data + (size_t)y * image->bytes_per_line);
+      for (int x = 0; x < image->width; ++x) {
+        if ((row[x] & 0xFFFFFF) != 0) {
           drawn = NowMs() - start;
           break;
         }
       }
     }
+  }
+  if (image != NULL) {
+    XShmDetach(display, &segment);
     XDestroyImage(image);
+    shmdt(segment.shmaddr);
   }
   // Some programs take their time over a SIGTERM (DOSBox asks itself to quit): a second later it
   // is SIGKILL.
