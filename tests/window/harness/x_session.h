@@ -15,10 +15,11 @@ struct _XDisplay;
 
 namespace window_test {
 
-// An Xvfb server started on a display number it picks itself, stopped at the end.
+// An Xvfb server started on a display number it picks itself, stopped at the end; `options` go
+// to Xvfb's command line (such as "-extension" "RENDER", which turns RENDER off).
 class XServer {
  public:
-  XServer(int width = 1920, int height = 1200);
+  XServer(int width = 1920, int height = 1200, const std::vector<std::string>& options = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
