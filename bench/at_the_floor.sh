@@ -4,7 +4,8 @@
 # package), the sides taking turns in one run so that a busy machine weighs on all of them alike:
 #   - idle: CPU and voluntary context switches (wake-ups) a second, every thread counted, over
 #     IDLE_SECONDS, for the window under Xvfb and the terminal front in tmux, each with the
-#     editor, the load dialog (F3) and the quit dialog (F10) open;
+#     editor, the load dialog (F3) and the quit dialog (F10) open, the speaker on (its device
+#     closes a few seconds after the last tone: the look begins after that);
 #   - start to the first frame that is not black, at the default scale, found by polling the X
 #     server without pause (bench/floor/first_frame.c);
 #   - `vgactl text` against `glyphfont show`, by hyperfine.
@@ -21,6 +22,8 @@ before=""
 rounds=2
 idle_seconds=20
 frames=10
+# After the last key: past the speaker's close (SoundOpenedAside::kCloseAfterMs) and a margin.
+settle_seconds=5
 while [ $# -gt 0 ]; do
   case "$1" in
     --before) before="$(cd "$2" && pwd)"; shift 2 ;;
@@ -45,7 +48,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cc -O2 -o "$work/first_frame" "$here/bench/floor/first_frame.c" -lX11
+cc -O2 -o "$work/first_frame" "$here/bench/floor/first_frame.c" -lX11 -lXext
 cc -O2 -o "$work/sdl_floor" "$here/bench/floor/sdl_floor.c" $(pkg-config --cflags --libs sdl2)
 
 exec 3> "$work/display"
@@ -54,7 +57,8 @@ xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
-export GLYPHCRAFT_SOUND=off SDL_AUDIODRIVER=dummy
+# The speaker on, through SDL's dummy audio driver, whose thread wakes as a sound card's does.
+export GLYPHCRAFT_SOUND=on SDL_AUDIODRIVER=dummy
 mkdir -p "$work/fonts" "$work/dosbox-home"
 touch "$work/fonts/A.SCR" "$work/fonts/B.SCR"
 results="$work/results"
@@ -118,7 +122,7 @@ idle_window() {
   window=$(window_of Glyphcraft)
   sleep 1
   [ -n "$keys" ] && [ -n "$window" ] && xdotool key --window "$window" "$keys"
-  sleep 1
+  sleep "$settle_seconds"
   measure_idle "window-$label-$side" "$pid"
   stop "$pid"
 }
@@ -131,7 +135,7 @@ idle_terminal() {
   pid=$(tmux -L "$tmux_socket" display -p '#{pane_pid}')
   sleep 2
   [ -n "$keys" ] && tmux -L "$tmux_socket" send-keys "$keys"
-  sleep 1
+  sleep "$settle_seconds"
   measure_idle "terminal-$label-$side" "$pid"
   tmux -L "$tmux_socket" kill-server 2> /dev/null || true
 }
