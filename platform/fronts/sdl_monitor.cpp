@@ -90,8 +90,8 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (scale > 1 && (kPictureWidth * scale > usable.w || height * scale > usable.h)) --scale;
   }
-  // Shown once it has its icon and its least size, so that the window manager takes them in
-  // with the window.
+  // Shown at the first frame, with its icon and its least size, so that the window manager takes
+  // them in with the window and it never stands empty while the program starts.
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, height * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -108,7 +108,6 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, height);
   SetIcon(window_);
-  SDL_ShowWindow(window_);
   window_id_ = SDL_GetWindowID(window_);
 }
 
@@ -146,7 +145,6 @@ void SdlMonitor::Draw(uint64_t now_ms) {
   const ScreenView view = next.view();
 
   const SDL_Rect picture = PictureRect(width, height);
-  if (everything) ClearAround(picture, width, height);
   // Stretched by a ratio that is not whole (4:3), the picture is scaled in one piece: a band
   // scaled on its own rounds its lines otherwise than the whole picture does.
   const bool in_one_piece = picture.h % kPictureHeight != 0;
@@ -174,7 +172,6 @@ void SdlMonitor::Draw(uint64_t now_ms) {
       const int grown_top = std::max(picture.y, top - 1);
       to.h = std::min(picture.y + picture.h, bottom + 1) - grown_top;
       to.y = grown_top;
-      x_picture_->Draw(picture, to);
     } else if (in_one_piece) {
       // The scaler may place a band's edge a line off from this rounding.
       const int grown_top = std::max(picture.y, top - 1);
@@ -186,13 +183,21 @@ void SdlMonitor::Draw(uint64_t now_ms) {
     updates[update_count++] = to;
     first = end;
   }
+  if (!x_picture_ && in_one_piece && update_count > 0) {
+    SDL_Rect whole = picture;
+    SDL_BlitScaled(picture_, nullptr, surface, &whole);
+  }
+  // The first picture is ready to go up as the window maps: sent to the server, or scaled into
+  // the window surface.
+  if (!window_shown_) {
+    SDL_ShowWindow(window_);
+    window_shown_ = true;
+  }
+  if (everything) ClearAround(picture, width, height);
   if (x_picture_) {
+    for (int update = 0; update < update_count; ++update) x_picture_->Draw(picture, updates[update]);
     x_picture_->Flush();
   } else {
-    if (in_one_piece && update_count > 0) {
-      SDL_Rect whole = picture;
-      SDL_BlitScaled(picture_, nullptr, surface, &whole);
-    }
     if (everything) {
       SDL_UpdateWindowSurface(window_);
     } else if (update_count > 0) {

@@ -43,6 +43,8 @@ class SdlMonitor {
   uint64_t NextUpdateMs() const;
   // The adapter's generation at the last look: a counted write since is a reason to wake.
   uint32_t looked_generation() const { return screen_.looked_generation(); }
+  // The window maps with the first frame that Update draws.
+  bool window_shown() const { return window_shown_; }
   // Exposed and resized windows are painted again.
   void TakeWindowEvent(const SDL_WindowEvent& event);
 
@@ -67,6 +69,7 @@ class SdlMonitor {
   // Where the X server scales: the picture goes there, and SDL makes no window surface.
   std::unique_ptr<XRenderPicture> x_picture_;
   ShownScreen screen_;
+  bool window_shown_ = false;
   bool blinks_ = false;         // the drawn frame has blinking characters or a visible cursor
   bool frame_waiting_ = false;  // the screen's next frame is not drawn yet
   uint64_t checked_ms_ = 0;    // the time of the last Update

@@ -104,6 +104,9 @@ void WindowFront::ShowHostPointer() {
 void WindowFront::Poll() {
   if (!monitor_) return;
   const uint64_t now_ms = NowMs();
+  // The window maps with its first frame: drawn before SDL's first look at the host's events,
+  // which takes it milliseconds.
+  if (!monitor_->window_shown()) monitor_->Update(machine_.adapter(), &machine_.mouse(), now_ms);
   // The program polls several times a pass of its loop; asking the X server once a millisecond
   // is enough for input to show in the next frame.
   if (now_ms != pumped_ms_) {
