@@ -55,7 +55,7 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
-file(GLOB programs "${root}/bin/*")
+file(GLOB programs "${root}/bin/*" "${root}/libexec/glyphcraft/*")
 foreach(program ${programs})
   execute_process(COMMAND "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note
                           "${program}" COMMAND_ERROR_IS_FATAL ANY)

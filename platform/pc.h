@@ -41,7 +41,8 @@ uint8_t ReadKey();
 void Delay(uint32_t ms);
 void Sound(uint32_t hz);
 void NoSound();
-// For a program loop that has nothing to do: returns when input arrives or `timeout_ms` passed.
+// For a program loop that has nothing to do: returns when input arrives, or once `timeout_ms`
+// passed where a mouse change may not end the wait (Front::WaitForInput).
 void WaitForInput(uint32_t timeout_ms);
 
 // Video BIOS, int 10h on page 0.

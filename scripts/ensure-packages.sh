@@ -24,8 +24,8 @@ ensure_packages() {
 }
 
 # What the four programs need to build and run: all that run.sh installs.
-BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev libx11-dev libncurses-dev
-                console-data)
+BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev libx11-dev libxrender-dev
+                libncurses-dev console-data)
 # What the tests and the benchmarks need besides: test.sh installs these too.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils bdf2psf groff
                xfonts-base xfonts-terminus unifont pcf2bdf

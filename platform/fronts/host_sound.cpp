@@ -51,12 +51,14 @@ void QuietStandardError::Restore() {
 }
 
 SoundOpenedAside::~SoundOpenedAside() {
-  if (!opening_.joinable()) return;
+  if (!keeping_.joinable()) return;
   std::unique_lock lock(shared_->mutex);
-  if (shared_->opened.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
-                               [this] { return shared_->open_done; })) {
+  shared_->ending = true;
+  shared_->changed.notify_all();
+  if (shared_->changed.wait_for(lock, std::chrono::milliseconds(kEndWaitMs),
+                                [this] { return shared_->kept; })) {
     lock.unlock();
-    opening_.join();
+    keeping_.join();
     // Closed here, so that the device plays the last tones out before the program ends.
     shared_->sound.reset();
     return;
@@ -67,48 +69,78 @@ SoundOpenedAside::~SoundOpenedAside() {
   shared_->left_behind = true;
   if (std::uncaught_exceptions() > 0) shared_->quiet.EndForGood();
   lock.unlock();
-  opening_.detach();
+  keeping_.detach();
 }
 
 void SoundOpenedAside::Switch(uint32_t hz, int64_t at_us) {
-  if (!opening_started_) StartOpening();
+  if (!keeping_started_) StartKeeping();
   std::lock_guard lock(shared_->mutex);
-  if (shared_->open_done) {
-    if (shared_->sound) shared_->sound->Switch(hz, at_us);
+  shared_->hz = hz;
+  if (hz == 0) shared_->silent_since_us = at_us;
+  if (shared_->sound) {
+    shared_->sound->Switch(hz, at_us);
+    // The silence that begins is timed for the close.
+    if (hz == 0) shared_->changed.notify_all();
     return;
   }
+  if (shared_->no_device) return;
   shared_->waiting.push_back({hz, at_us});
   ForgetBefore(shared_->waiting, at_us - kReplayMs * 1000);
+  shared_->changed.notify_all();
 }
 
-void SoundOpenedAside::StartOpening() {
-  opening_started_ = true;
+void SoundOpenedAside::StartKeeping() {
+  keeping_started_ = true;
   try {
-    opening_ = std::thread(Open, shared_, open_);
+    keeping_ = std::thread(Keep, shared_, open_);
   } catch (const std::system_error&) {
     // No thread to open it on: the program runs silently.
     std::lock_guard lock(shared_->mutex);
-    shared_->open_done = true;
+    shared_->no_device = true;
   }
 }
 
-void SoundOpenedAside::Open(const std::shared_ptr<Shared>& shared, const Opener& open) {
-  std::unique_ptr<HostSound> sound = open(shared->quiet);
-  shared->quiet.End();
-  std::lock_guard lock(shared->mutex);
-  if (shared->left_behind) {
-    // The program is ending, and SDL with it: the device is left to the end of the process.
-    static_cast<void>(sound.release());
-    return;
+void SoundOpenedAside::Keep(const std::shared_ptr<Shared>& shared, const Opener& open) {
+  std::unique_lock lock(shared->mutex);
+  for (;;) {
+    // Calls that wait are opened for even at the end: its last tones still play.
+    if (!shared->sound && !shared->no_device && !shared->waiting.empty()) {
+      lock.unlock();
+      std::unique_ptr<HostSound> sound = open(shared->quiet);
+      shared->quiet.End();
+      lock.lock();
+      if (shared->left_behind) {
+        // The program is ending, and SDL with it: the device is left to the end of the process.
+        static_cast<void>(sound.release());
+        return;
+      }
+      if (sound) {
+        ForgetBefore(shared->waiting, NowUs() - kReplayMs * 1000);
+        for (const Call& call : shared->waiting) sound->Switch(call.hz, call.at_us);
+      }
+      shared->no_device = !sound;
+      shared->waiting.clear();
+      shared->sound = std::move(sound);
+      continue;
+    }
+    if (shared->ending) break;
+    if (shared->sound && shared->hz == 0) {
+      const int64_t close_at_us = shared->silent_since_us + kCloseAfterMs * 1000;
+      const int64_t now_us = NowUs();
+      if (now_us >= close_at_us) {
+        std::unique_ptr<HostSound> closing = std::move(shared->sound);
+        lock.unlock();
+        closing.reset();
+        lock.lock();
+        continue;
+      }
+      shared->changed.wait_for(lock, std::chrono::microseconds(close_at_us - now_us));
+      continue;
+    }
+    shared->changed.wait(lock);
   }
-  if (sound) {
-    ForgetBefore(shared->waiting, NowUs() - kReplayMs * 1000);
-    for (const Call& call : shared->waiting) sound->Switch(call.hz, call.at_us);
-  }
-  shared->waiting.clear();
-  shared->sound = std::move(sound);
-  shared->open_done = true;
-  shared->opened.notify_all();
+  shared->kept = true;
+  shared->changed.notify_all();
 }
 
 void SoundOpenedAside::ForgetBefore(std::deque<Call>& calls, int64_t cutoff_us) {

@@ -51,8 +51,10 @@ class QuietStandardError {
 // an audio device, and giving up on it, keep neither the first frame nor the program waiting.
 // What the program sounds meanwhile plays once the device opens, late, each call as far after
 // the one before as it came; what is older than kReplayMs by then is past, but for the tone it
-// left on. SDL's parts are not started or ended on two threads at once: a front starts its own
-// before the program can sound and ends the sound before them.
+// left on. A device silent for kCloseAfterMs is closed on that thread, since its audio thread
+// wakes the idle program a hundred times a second even while it rests, and the next tone opens
+// it there again. SDL's parts are not started or ended on two threads at once: a front starts
+// its own before the program can sound and ends the sound before them.
 class SoundOpenedAside : public HostSound {
  public:
   // Opens the device, keeping standard error quiet while it looks; empty when none opens.
@@ -61,6 +63,7 @@ class SoundOpenedAside : public HostSound {
   // How long the end waits for an open under way; a device that takes longer is left behind, and
   // standard error stays quiet until its open is done.
   static constexpr int64_t kEndWaitMs = 500;
+  static constexpr int64_t kCloseAfterMs = 3000;
 
   explicit SoundOpenedAside(Opener open) : open_(std::move(open)) {}
   ~SoundOpenedAside() override;
@@ -74,26 +77,30 @@ class SoundOpenedAside : public HostSound {
     uint32_t hz;
     int64_t at_us;
   };
-  // What the opening thread and the program share, kept by the thread as long as it runs.
+  // What the keeping thread and the program share, kept by the thread as long as it runs.
   struct Shared {
     std::mutex mutex;
-    std::condition_variable opened;
-    bool open_done = false;
+    std::condition_variable changed;  // calls wait for a device, the thread is done
+    bool ending = false;
+    bool kept = false;         // the thread is done
     bool left_behind = false;  // the program went on without the device
-    std::unique_ptr<HostSound> sound;  // once open_done; empty when none opened
-    std::deque<Call> waiting;  // the calls before the device opened
+    bool no_device = false;    // an open gave none: silence from then on
+    std::unique_ptr<HostSound> sound;  // the open device
+    std::deque<Call> waiting;  // the calls while no device was open
+    uint32_t hz = 0;           // as the last call set it
+    int64_t silent_since_us = 0;
     QuietStandardError quiet;
   };
-  void StartOpening();
-  // The opening thread.
-  static void Open(const std::shared_ptr<Shared>& shared, const Opener& open);
+  void StartKeeping();
+  // The keeping thread: opens the device for waiting calls, closes it when long silent.
+  static void Keep(const std::shared_ptr<Shared>& shared, const Opener& open);
   // Only the tone that the calls before `cutoff_us` leave on is kept of them, from `cutoff_us`.
   static void ForgetBefore(std::deque<Call>& calls, int64_t cutoff_us);
 
   Opener open_;
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  bool opening_started_ = false;
-  std::thread opening_;
+  bool keeping_started_ = false;
+  std::thread keeping_;
 };
 
 // The host's sound as GLYPHCRAFT_SOUND says (on, the default, or off): empty when it is off or

@@ -1,12 +1,8 @@
 #include "platform/fronts/run_program.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-
-#include "glyphcraft_version.h"
 
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/plain_front.h"
@@ -85,19 +81,6 @@ std::unique_ptr<Front> SelectFront(Machine& machine, ProgramKind kind) {
   throw FrontError{
       "needs " + FrontsNeed() + "; GLYPHCRAFT_FRONT=window|terminal|script:PATH chooses the front",
       1};
-}
-
-std::optional<int> AnswerHelpOrVersion(const char* program_name, const char* usage, int argc,
-                                       char** argv) {
-  const std::vector<std::string> words = CommandTailWords(argc, argv);
-  if (words.empty() || (words[0] != "--help" && words[0] != "--version")) return std::nullopt;
-  const std::string answer = words[0] == "--help" ? usage : VersionLine(program_name);
-  if (std::fputs(answer.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program_name,
-                 std::strerror(errno));
-    return 1;
-  }
-  return 0;
 }
 
 int RunProgram(const char* program_name, ProgramKind kind, int argc, char** argv, void (*body)()) {

@@ -90,8 +90,8 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (scale > 1 && (kPictureWidth * scale > usable.w || height * scale > usable.h)) --scale;
   }
-  // Shown once it has its icon and its least size, so that the window manager takes them in
-  // with the window.
+  // Shown at the first frame, with its icon and its least size, so that the window manager takes
+  // them in with the window and it never stands empty while the program starts.
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kPictureWidth * scale, height * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -99,21 +99,22 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
     picture_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, kPictureHeight,
                                                   32, kPictureWidth * sizeof(uint32_t),
                                                   SDL_PIXELFORMAT_RGB888);
+    if (driver == "x11") x_picture_ = XRenderPicture::For(window_, kPictureWidth, kPictureHeight);
   }
-  if (picture_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+  if (picture_ == nullptr || (!x_picture_ && SDL_GetWindowSurface(window_) == nullptr)) {
     std::string why = SDL_GetError();
     Release();
     throw FrontError{"cannot open a window: " + why, 1};
   }
   SDL_SetWindowMinimumSize(window_, kPictureWidth, height);
   SetIcon(window_);
-  SDL_ShowWindow(window_);
   window_id_ = SDL_GetWindowID(window_);
 }
 
 SdlMonitor::~SdlMonitor() { Release(); }
 
 void SdlMonitor::Release() {
+  x_picture_.reset();
   if (picture_ != nullptr) SDL_FreeSurface(picture_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   picture_ = nullptr;
@@ -128,15 +129,22 @@ void SdlMonitor::Update(const Adapter& adapter, const MouseDriver* mouse, uint64
 }
 
 void SdlMonitor::Draw(uint64_t now_ms) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
+  SDL_Surface* surface = nullptr;
+  int width = 0, height = 0;
+  if (x_picture_) {
+    SDL_GetWindowSize(window_, &width, &height);
+  } else {
+    surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    width = surface->w;
+    height = surface->h;
+  }
   const bool everything = screen_.lost();
   const RowSet changed = screen_.ChangedRows();
   const ShownFrame& next = screen_.next();
   const ScreenView view = next.view();
 
-  const SDL_Rect picture = PictureRect(surface->w, surface->h);
-  if (everything) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const SDL_Rect picture = PictureRect(width, height);
   // Stretched by a ratio that is not whole (4:3), the picture is scaled in one piece: a band
   // scaled on its own rounds its lines otherwise than the whole picture does.
   const bool in_one_piece = picture.h % kPictureHeight != 0;
@@ -157,7 +165,14 @@ void SdlMonitor::Draw(uint64_t now_ms) {
     const int top = picture.y + first * kLines * picture.h / kPictureHeight;
     const int bottom = picture.y + end * kLines * picture.h / kPictureHeight;
     SDL_Rect to{picture.x, top, picture.w, bottom - top};
-    if (in_one_piece) {
+    if (x_picture_) {
+      // The server samples each window pixel from the whole picture, so a band drawn a line
+      // wider matches whatever the scale's rounding.
+      x_picture_->Put(pixels_.data(), from.y, from.y + from.h);
+      const int grown_top = std::max(picture.y, top - 1);
+      to.h = std::min(picture.y + picture.h, bottom + 1) - grown_top;
+      to.y = grown_top;
+    } else if (in_one_piece) {
       // The scaler may place a band's edge a line off from this rounding.
       const int grown_top = std::max(picture.y, top - 1);
       to.h = std::min(picture.y + picture.h, bottom + 1) - grown_top;
@@ -168,19 +183,48 @@ void SdlMonitor::Draw(uint64_t now_ms) {
     updates[update_count++] = to;
     first = end;
   }
-  if (in_one_piece && update_count > 0) {
+  if (!x_picture_ && in_one_piece && update_count > 0) {
     SDL_Rect whole = picture;
     SDL_BlitScaled(picture_, nullptr, surface, &whole);
   }
-  if (everything) {
-    SDL_UpdateWindowSurface(window_);
-  } else if (update_count > 0) {
-    SDL_UpdateWindowSurfaceRects(window_, updates, update_count);
+  // The first picture is ready to go up as the window maps: sent to the server, or scaled into
+  // the window surface.
+  if (!window_shown_) {
+    SDL_ShowWindow(window_);
+    window_shown_ = true;
+  }
+  if (everything) ClearAround(picture, width, height);
+  if (x_picture_) {
+    for (int update = 0; update < update_count; ++update) x_picture_->Draw(picture, updates[update]);
+    x_picture_->Flush();
+  } else {
+    if (everything) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (update_count > 0) {
+      SDL_UpdateWindowSurfaceRects(window_, updates, update_count);
+    }
   }
   screen_.MarkShown();
   blinks_ = screen_.shown().Blinks();
   frame_waiting_ = false;
   next_frame_ms_ = now_ms + front_pacing::kMinFrameMs;
+}
+
+void SdlMonitor::ClearAround(const SDL_Rect& picture, int width, int height) {
+  const SDL_Rect margins[4] = {
+      {0, 0, width, picture.y},
+      {0, picture.y + picture.h, width, height - picture.y - picture.h},
+      {0, picture.y, picture.x, picture.h},
+      {picture.x + picture.w, picture.y, width - picture.x - picture.w, picture.h}};
+  for (const SDL_Rect& margin : margins) {
+    if (margin.w <= 0 || margin.h <= 0) continue;
+    if (x_picture_) {
+      x_picture_->Clear(margin);
+    } else {
+      SDL_Surface* surface = SDL_GetWindowSurface(window_);
+      SDL_FillRect(surface, &margin, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+  }
 }
 
 uint64_t SdlMonitor::NextUpdateMs() const {

@@ -1,14 +1,17 @@
 #pragma once
 // The VGA monitor as an SDL window: the 720x400 picture of the adapter at an integer scale,
-// centred in the window whatever its size, optionally stretched to the 4:3 of a VGA monitor.
+// centred in the window whatever its size, optionally stretched to the 4:3 of a VGA monitor. An X
+// server with RENDER scales the picture itself; elsewhere SDL's window surface takes it scaled.
 // It draws only when something shown changed, the window needs painting, or a blink phase turns
 // where something blinks, so an unchanging screen costs nothing; and it sends the host only the
 // text rows that changed, so a key's echo is one small update.
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/fronts/x_render_picture.h"
 #include "platform/internal/adapter.h"
 #include "platform/internal/shown_frame.h"
 
@@ -38,6 +41,10 @@ class SdlMonitor {
   // When Update has something to draw without any new input (a waiting change, a blink phase),
   // or UINT64_MAX.
   uint64_t NextUpdateMs() const;
+  // The adapter's generation at the last look: a counted write since is a reason to wake.
+  uint32_t looked_generation() const { return screen_.looked_generation(); }
+  // The window maps with the first frame that Update draws.
+  bool window_shown() const { return window_shown_; }
   // Exposed and resized windows are painted again.
   void TakeWindowEvent(const SDL_WindowEvent& event);
 
@@ -49,6 +56,8 @@ class SdlMonitor {
  private:
   void Release();
   void Draw(uint64_t now_ms);
+  // Black around `picture` in a window of `width` x `height`.
+  void ClearAround(const SDL_Rect& picture, int width, int height);
   SDL_Rect PictureRect(int width, int height) const;  // in the window surface's pixels
   SDL_Rect PictureRect() const;  // for the window's present size, in window coordinates
 
@@ -57,7 +66,10 @@ class SdlMonitor {
   uint32_t window_id_ = 0;
   std::vector<uint32_t> pixels_;
   SDL_Surface* picture_ = nullptr;  // over `pixels_`
+  // Where the X server scales: the picture goes there, and SDL makes no window surface.
+  std::unique_ptr<XRenderPicture> x_picture_;
   ShownScreen screen_;
+  bool window_shown_ = false;
   bool blinks_ = false;         // the drawn frame has blinking characters or a visible cursor
   bool frame_waiting_ = false;  // the screen's next frame is not drawn yet
   uint64_t checked_ms_ = 0;    // the time of the last Update

@@ -1,6 +1,7 @@
 #include "platform/fronts/terminal_front.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -38,9 +39,20 @@ TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
   session_->MakeRaw();
   session_->WatchSignals(screen_->leave_bytes());
   TakeSize();
+  adapter_wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (adapter_wake_fd_ >= 0) {
+    watch_ = std::make_unique<AdapterWatch>(machine_.adapter(), [fd = adapter_wake_fd_] {
+      const uint64_t one = 1;
+      (void)!write(fd, &one, sizeof one);
+    });
+  }
 }
 
-TerminalFront::~TerminalFront() { Finish(); }
+TerminalFront::~TerminalFront() {
+  Finish();
+  watch_.reset();
+  if (adapter_wake_fd_ >= 0) close(adapter_wake_fd_);
+}
 
 void TerminalFront::Poll() {
   CheckSignals();
@@ -60,18 +72,20 @@ void TerminalFront::PollFoundNothing() {
   if (++empty_polls_ >= front_pacing::kEmptyPollsBeforeSleep) Sleep(1);
 }
 
-void TerminalFront::WaitForInput(uint32_t timeout_ms) {
+// Every key and mouse report ends the wait: the program would only poll again and find nothing,
+// so it sleeps until input comes, however long. Input that one of its polls took in since the last
+// wait ends this one at once: the program may have drawn before it came (a status line showing a
+// button it then found released) and looks again.
+void TerminalFront::WaitForInput(uint32_t) {
   empty_polls_ = 0;
-  uint64_t deadline = timeout_ms == UINT32_MAX ? UINT64_MAX : NowMs() + timeout_ms;
   for (;;) {
     CheckSignals();
-    bool delivered = TakeInput();
+    TakeInput();
     Present();
-    if (delivered) return;
-    uint64_t now = NowMs();
-    if (now >= deadline) return;
-    Sleep(std::min<uint64_t>(deadline - now, front_pacing::kAdapterLookMs));
+    if (input_since_wait_) break;
+    Sleep(front_pacing::kAdapterLookMs);
   }
+  input_since_wait_ = false;
 }
 
 void TerminalFront::Delay(uint32_t ms) {
@@ -141,6 +155,7 @@ bool TerminalFront::TakeInput() {
     for (const TerminalEvent& event : events_) Deliver(event, delivered);
     undecided_ = false;
   }
+  if (delivered) input_since_wait_ = true;
   return delivered;
 }
 
@@ -176,8 +191,16 @@ void TerminalFront::Sleep(uint64_t timeout_ms) {
   }
   const uint64_t now = NowMs(), mouse_due = mouse_feed_.NextDueMs();
   timeout_ms = std::min(timeout_ms, mouse_due > now ? mouse_due - now : 0);
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {session_->wake_fd(), POLLIN, 0}};
-  poll(fds, 2, static_cast<int>(std::min<uint64_t>(timeout_ms, 60000)));
+  // While the terminal is too small nothing is looked at: any write then is no news.
+  if (watch_) {
+    watch_->Arm(screen_->fits() ? shown_.looked_generation() : machine_.adapter().generation());
+  }
+  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                   {session_->wake_fd(), POLLIN, 0},
+                   {adapter_wake_fd_, POLLIN, 0}};
+  poll(fds, adapter_wake_fd_ >= 0 ? 3 : 2, static_cast<int>(std::min<uint64_t>(timeout_ms, 60000)));
+  uint64_t wakes = 0;
+  if (fds[2].revents & POLLIN) (void)!read(adapter_wake_fd_, &wakes, sizeof wakes);
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fronts/adapter_watch.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
@@ -47,8 +48,9 @@ class TerminalFront : public SoundingFront {
   void Deliver(const TerminalEvent& event, bool& delivered);
   // Draws what changed.
   void Present();
-  // Waits up to `timeout_ms` for bytes from the terminal or a signal, less while an Esc waits
-  // for the rest of its sequence or a mouse button state is held back.
+  // Waits up to `timeout_ms` for bytes from the terminal, a signal or a counted write to the
+  // adapter, less while an Esc waits for the rest of its sequence or a mouse button state is held
+  // back.
   void Sleep(uint64_t timeout_ms);
 
   Machine& machine_;
@@ -59,10 +61,14 @@ class TerminalFront : public SoundingFront {
   std::vector<TerminalEvent> events_;
   uint64_t input_checked_ms_ = UINT64_MAX;
   int empty_polls_ = 0;
+  bool input_since_wait_ = false;  // a key or mouse change reached the machine since the last wait
   uint64_t undecided_since_ms_ = 0;
   bool undecided_ = false;
 
   ShownScreen shown_;
+  // The watch's wake-up: an eventfd the sleep polls with the terminal.
+  int adapter_wake_fd_ = -1;
+  std::unique_ptr<AdapterWatch> watch_;
 
   MouseFeed mouse_feed_;
 

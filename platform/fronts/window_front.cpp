@@ -28,7 +28,15 @@ uint8_t DriverButton(uint8_t sdl_button) {
 WindowFront::WindowFront(Machine& machine, std::unique_ptr<HostSound> sound)
     : SoundingFront(std::move(sound)),
       machine_(machine),
-      monitor_(std::make_unique<SdlMonitor>("Glyphcraft", MonitorSettingsFromEnvironment())) {
+      monitor_(std::make_unique<SdlMonitor>("Glyphcraft", MonitorSettingsFromEnvironment())),
+      adapter_event_(SDL_RegisterEvents(1)) {
+  if (adapter_event_ != UINT32_MAX) {
+    watch_ = std::make_unique<AdapterWatch>(machine_.adapter(), [type = adapter_event_] {
+      SDL_Event event{};
+      event.type = type;
+      SDL_PushEvent(&event);
+    });
+  }
   SDL_StartTextInput();
 }
 
@@ -42,7 +50,7 @@ void WindowFront::Take(const SDL_Event& event) {
       typed_.clear();
       keys_.Take(event, typed_);
       for (KeyPair key : typed_) machine_.keyboard().Push(key);
-      if (!typed_.empty()) input_arrived_ = true;
+      if (!typed_.empty()) TakeInputArrival();
       break;
     case SDL_MOUSEMOTION:
       TakeMouse(event.motion.x, event.motion.y);
@@ -64,11 +72,16 @@ void WindowFront::Take(const SDL_Event& event) {
       // The program ends only through its own quit dialog: the close button asks for it as F10
       // does.
       machine_.keyboard().Push(*KeyPairForName("F10"));
-      input_arrived_ = true;
+      TakeInputArrival();
       break;
     default:
       break;
   }
+}
+
+void WindowFront::TakeInputArrival() {
+  input_arrived_ = true;
+  input_since_wait_ = true;
 }
 
 void WindowFront::TakeMouse(int window_x, int window_y) {
@@ -91,6 +104,9 @@ void WindowFront::ShowHostPointer() {
 void WindowFront::Poll() {
   if (!monitor_) return;
   const uint64_t now_ms = NowMs();
+  // The window maps with its first frame: drawn before SDL's first look at the host's events,
+  // which takes it milliseconds.
+  if (!monitor_->window_shown()) monitor_->Update(machine_.adapter(), &machine_.mouse(), now_ms);
   // The program polls several times a pass of its loop; asking the X server once a millisecond
   // is enough for input to show in the next frame.
   if (now_ms != pumped_ms_) {
@@ -98,7 +114,7 @@ void WindowFront::Poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Take(event);
   }
-  if (mouse_feed_.Apply(machine_.mouse(), now_ms)) input_arrived_ = true;
+  if (mouse_feed_.Apply(machine_.mouse(), now_ms)) TakeInputArrival();
   ShowHostPointer();
   monitor_->Update(machine_.adapter(), &machine_.mouse(), now_ms);
 }
@@ -114,6 +130,7 @@ void WindowFront::RunUntil(uint64_t deadline_ms, bool until_input) {
     uint64_t wake_ms = std::min({deadline_ms, now_ms + front_pacing::kAdapterLookMs, monitor_->NextUpdateMs()});
     wake_ms = std::min(wake_ms, mouse_feed_.NextDueMs());
     const uint64_t timeout_ms = std::clamp<uint64_t>(wake_ms > now_ms ? wake_ms - now_ms : 0, 1, INT_MAX);
+    if (watch_) watch_->Arm(monitor_->looked_generation());
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout_ms))) Take(event);
     // A pass that draws may take long on a busy machine: a timed wait that is over does not
@@ -127,8 +144,14 @@ void WindowFront::PollFoundNothing() {
   if (++empty_polls_ >= front_pacing::kEmptyPollsBeforeSleep) RunUntil(NowMs() + 1, true);
 }
 
-void WindowFront::WaitForInput(uint32_t timeout_ms) {
-  RunUntil(timeout_ms == UINT32_MAX ? UINT64_MAX : NowMs() + timeout_ms, true);
+// Every key and mouse change ends the wait, and the window draws while it lasts: the program would
+// only poll again and find nothing, so it sleeps until input comes, however long. Input that one
+// of its polls took in since the last wait ends this one at once: the program may have drawn
+// before it came (a status line showing a button it then found released) and looks again.
+void WindowFront::WaitForInput(uint32_t) {
+  Poll();
+  if (!input_since_wait_) RunUntil(UINT64_MAX, true);
+  input_since_wait_ = false;
 }
 
 void WindowFront::Delay(uint32_t ms) { RunUntil(NowMs() + ms, false); }
@@ -136,6 +159,8 @@ void WindowFront::Delay(uint32_t ms) { RunUntil(NowMs() + ms, false); }
 void WindowFront::Finish() {
   // The sound may still be opening SDL audio on a thread of its own: it ends before SDL video.
   EndSound();
+  // Its wake-up is an SDL event: it ends before SDL video.
+  watch_.reset();
   monitor_.reset();
 }
 

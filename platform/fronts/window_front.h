@@ -1,13 +1,15 @@
 #pragma once
 // The window front: the SDL window is the VGA monitor, the host keyboard and mouse are the PC's,
-// the speaker sounds through the host's audio. Every wait of the program waits on host events
-// with a timeout, so an idle program sleeps and a key shows on the screen in the next frame.
+// the speaker sounds through the host's audio. Every wait of the program waits on host events,
+// a counted write to the adapter and the next thing due (a frame, a blink phase, the end of a
+// delay), so an idle program sleeps and a key shows on the screen in the next frame.
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/fronts/adapter_watch.h"
 #include "platform/fronts/host_sound.h"
 #include "platform/fronts/mouse_feed.h"
 #include "platform/fronts/real_host.h"
@@ -36,6 +38,8 @@ class WindowFront : public SoundingFront {
  private:
   void Take(const SDL_Event& event);
   void TakeMouse(int window_x, int window_y);
+  // A key or mouse change reached the machine.
+  void TakeInputArrival();
   void ShowHostPointer();
   // Takes in events and draws until `deadline_ms`, or until input arrives if `until_input`.
   void RunUntil(uint64_t deadline_ms, bool until_input);
@@ -43,6 +47,9 @@ class WindowFront : public SoundingFront {
   Machine& machine_;
   RealClock clock_;
   std::unique_ptr<SdlMonitor> monitor_;
+  // Its wake-up is an SDL event of this type, which ends the event wait.
+  uint32_t adapter_event_ = 0;
+  std::unique_ptr<AdapterWatch> watch_;
   SdlKeys keys_;
   std::vector<KeyPair> typed_;
   MouseFeed mouse_feed_;
@@ -50,7 +57,8 @@ class WindowFront : public SoundingFront {
   int pointer_x_ = -1, pointer_y_ = -1;  // the host pointer in window coordinates
   bool pointer_inside_ = false;
   bool pointer_hidden_ = false;
-  bool input_arrived_ = false;
+  bool input_arrived_ = false;     // since the present wait began
+  bool input_since_wait_ = false;  // since the last WaitForInput returned
   int empty_polls_ = 0;  // polls that found nothing since the last wait
   uint64_t pumped_ms_ = UINT64_MAX;  // when Poll last took in host events
 };

@@ -1,13 +1,16 @@
 #include "platform/internal/adapter.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,6 +61,12 @@ void WatchForLostPages(int fd, uint8_t* base) {
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGBUS, &action, nullptr);
+}
+
+// The generation is a futex of the shared mapping: not a private one, so that a wake reaches the
+// processes that map the same file.
+long Futex(const uint32_t* word, int operation, uint32_t value) {
+  return syscall(SYS_futex, word, operation, value, nullptr, nullptr, 0);
 }
 
 int OpenOrCreate(const std::string& path) {
@@ -154,11 +163,22 @@ void Adapter::SetCursorShape(uint16_t cx) {
 
 void Adapter::Touch() {
   __atomic_fetch_add(reinterpret_cast<uint32_t*>(base_ + kGenerationOffset), 1u, __ATOMIC_RELEASE);
+  WakeWaiters();
 }
 
 uint32_t Adapter::generation() const {
   return __atomic_load_n(reinterpret_cast<const uint32_t*>(base_ + kGenerationOffset),
                          __ATOMIC_ACQUIRE);
+}
+
+void Adapter::WaitForChange(uint32_t seen) const {
+  // Returns at once when the word no longer holds `seen`, so a Touch between the caller's look and
+  // this wait is not lost.
+  Futex(reinterpret_cast<const uint32_t*>(base_ + kGenerationOffset), FUTEX_WAIT, seen);
+}
+
+void Adapter::WakeWaiters() const {
+  Futex(reinterpret_cast<const uint32_t*>(base_ + kGenerationOffset), FUTEX_WAKE, INT_MAX);
 }
 
 void Adapter::SetMode3() {

@@ -65,9 +65,15 @@ class Adapter {
   uint16_t cursor_shape() const;
   void SetCursorShape(uint16_t cx);
 
-  // Every writer calls this after it changed anything, so that a front can see it did.
+  // Every writer calls this after it changed anything, so that a front can see it did; a front
+  // of any process sleeping in WaitForChange wakes.
   void Touch();
   uint32_t generation() const;
+  // Sleeps while the generation is `seen`, until a Touch or WakeWaiters of any process on this
+  // adapter, or a signal; it may also return for no reason, so callers look again.
+  void WaitForChange(uint32_t seen) const;
+  // Wakes every WaitForChange without counting a write: for a waiter that is to stop.
+  void WakeWaiters() const;
 
   // Mode 3: a blank page in attribute 07h, the built-in font for all 256 codes, the cursor at the
   // top left as an underline. The off-screen memory (offset 4000 and up) is kept.

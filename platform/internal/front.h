@@ -19,7 +19,10 @@ class Front {
   virtual void Poll() = 0;
   // A keyboard or mouse poll of the program found nothing new.
   virtual void PollFoundNothing() = 0;
-  // Waits until host input arrives or `timeout_ms` has passed.
+  // Waits until host input arrives. `timeout_ms` is the longest the program's loop goes without
+  // polling: a front that ends the wait on every key and mouse change may sleep past it, since the
+  // program would only poll and find nothing; one whose mouse changes end no wait (the script
+  // front's) returns by then.
   virtual void WaitForInput(uint32_t timeout_ms) = 0;
   // The program's millisecond delay.
   virtual void Delay(uint32_t ms) = 0;

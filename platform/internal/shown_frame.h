@@ -18,9 +18,9 @@ class MouseDriver;
 // How the fronts pace themselves, in one place so that they behave alike.
 namespace front_pacing {
 // How often a front looks at the adapter whatever its generation says: another process may
-// write without counting it, and a twentieth of a second still reads as at once, while waking
-// twenty times a second costs an idle front next to nothing.
-inline constexpr uint64_t kAdapterLookMs = 50;
+// write without counting it. A counted write wakes a sleeping front at once (AdapterWatch), so
+// this look is for the rare uncounted one alone, and an idle front wakes for it once a second.
+inline constexpr uint64_t kAdapterLookMs = 1000;
 // Empty polls in a row, with no wait between them, after which each further one sleeps 1 ms, as
 // a millisecond passes with each on the script front. A pass of a program's loop that waits
 // polls the keyboard and the mouse several times first: this is more than any such pass, so that
@@ -83,6 +83,8 @@ class ShownScreen {
   const ShownFrame& shown() const { return shown_; }
   const ShownFrame& next() const { return next_; }
   bool lost() const { return lost_; }
+  // The generation the last look took its frame at: a front that sleeps waits for another.
+  uint32_t looked_generation() const { return looked_generation_; }
   // Since the shown frame; all of them while the picture is lost.
   RowSet ChangedRows() const;
   CellSet ChangedCells() const;

@@ -20,6 +20,7 @@ std::set<std::string> ExpectedFiles() {
     files.insert("share/man/man1/" + program + ".1");
   }
 #if GLYPHCRAFT_WINDOW_FRONT
+  files.insert("libexec/glyphcraft/vgactl-show");  // `vgactl show`'s window
   files.insert("share/applications/glyphcraft.desktop");
   files.insert("share/icons/hicolor/64x64/apps/glyphcraft.png");
   files.insert(MetainfoFile());

@@ -291,4 +291,33 @@ TEST(Vgactl, ACursorOffTheScreenIsHiddenAndAForeignModeIsKept) {
   }
 }
 
+#if GLYPHCRAFT_WINDOW_FRONT
+// Only `show` opens a window: the other commands load no SDL (the dynamic loader lists what it
+// loads), and `show` runs the window program, which says why no window opens.
+TEST(Vgactl, OnlyShowLoadsSdl) {
+  TempDir dir;
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"reset"}, {"text"}, {"chars", "Hi"}, {"font", dir.File("font.bin")},
+           {"shot", dir.File("shot.png")}}) {
+    test_support::Run run;
+    run.program = "vgactl";
+    run.args = args;
+    run.adapter = dir.File("adapter");
+    run.env = {{"LD_DEBUG", "libs"}};
+    ProcessResult result = RunProcess(run);
+    EXPECT_EQ(result.exit_code, 0) << args[0] << ": " << result.err;
+    EXPECT_NE(result.err.find("libc.so"), std::string::npos) << "the loader said nothing";
+    EXPECT_EQ(result.err.find("libSDL2"), std::string::npos) << args[0];
+  }
+  test_support::Run show;
+  show.program = "vgactl";
+  show.args = {"show"};
+  show.adapter = dir.File("adapter");
+  show.env = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+  ProcessResult result = RunProcess(show);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("vgactl: cannot open a window"), std::string::npos) << result.err;
+}
+#endif
+
 }  // namespace

@@ -19,11 +19,14 @@ namespace window_test {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<XServer>();
+    server_ = std::make_unique<XServer>(1920, 1200, ServerOptions());
     ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
     client_ = std::make_unique<XClient>(server_->display());
     ASSERT_TRUE(client_->connected());
   }
+
+  // What the test's Xvfb is started with besides its screen.
+  virtual std::vector<std::string> ServerOptions() const { return {}; }
 
   const std::string& display() const { return server_->display(); }
   XServer& server() { return *server_; }

@@ -1,14 +1,26 @@
 // The window's picture, taken from the X server, against the script front's `shot` after the
 // same input: the same pixels at every scale, centred in a larger window, blinking at the VGA's
-// rate, and changed at once by Apply.
+// rate, and changed at once by Apply. Each on a server that scales the picture (RENDER) and on
+// one without, where SDL's window surface takes it scaled.
 #include "tests/window/window_fixture.h"
 
 namespace window_test {
 namespace {
 
-class WindowPicture : public WindowTest {};
+class WindowPicture : public WindowTest, public testing::WithParamInterface<bool> {
+ protected:
+  std::vector<std::string> ServerOptions() const override {
+    if (GetParam()) return {};
+    return {"-extension", "RENDER"};
+  }
+};
 
-TEST_F(WindowPicture, ShowsTheScriptFrontsShotAfterTheSameKeysAndMouse) {
+INSTANTIATE_TEST_SUITE_P(Servers, WindowPicture, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ScaledByTheServer" : "ScaledBySdl";
+                         });
+
+TEST_P(WindowPicture, ShowsTheScriptFrontsShotAfterTheSameKeysAndMouse) {
   std::vector<uint32_t> expected =
       ScriptShot(WINDOW_PROBE, "wait 50\nkey a\nkey F1\nmouse 30 10\nwait 50");
   unsigned long window = StartProbe();
@@ -21,7 +33,7 @@ TEST_F(WindowPicture, ShowsTheScriptFrontsShotAfterTheSameKeysAndMouse) {
   ExpectShows(window, expected);
 }
 
-TEST_F(WindowPicture, KeepsAnIntegerScaleCentredWhenTheWindowIsResized) {
+TEST_P(WindowPicture, KeepsAnIntegerScaleCentredWhenTheWindowIsResized) {
   std::vector<uint32_t> expected = ScriptShot(WINDOW_PROBE, "wait 50\nkey z\nmouse 70 20\nwait 50");
   unsigned long window = StartProbe({}, {{"GLYPHCRAFT_SCALE", "1"}});
   ASSERT_NE(window, 0u);
@@ -43,7 +55,7 @@ TEST_F(WindowPicture, KeepsAnIntegerScaleCentredWhenTheWindowIsResized) {
   }
 }
 
-TEST_F(WindowPicture, FourByThreeStretchesThePictureToTheMonitorsShape) {
+TEST_P(WindowPicture, FourByThreeStretchesThePictureToTheMonitorsShape) {
   unsigned long window = StartProbe({}, {{"GLYPHCRAFT_ASPECT", "4:3"}});
   ASSERT_NE(window, 0u);
   ExpectWindowSize(window, 1440, 1080);
@@ -57,7 +69,7 @@ TEST_F(WindowPicture, FourByThreeStretchesThePictureToTheMonitorsShape) {
 
 // Stretched to 4:3, the rows a key changes and that are drawn alone show the same lines as the
 // whole picture drawn at once after a resize.
-TEST_F(WindowPicture, FourByThreeRowsDrawnAloneMatchTheWholePicture) {
+TEST_P(WindowPicture, FourByThreeRowsDrawnAloneMatchTheWholePicture) {
   unsigned long window = StartProbe({}, {{"GLYPHCRAFT_ASPECT", "4:3"}});
   ASSERT_NE(window, 0u);
   ExpectWindowSize(window, 1440, 1080);
@@ -79,7 +91,7 @@ TEST_F(WindowPicture, FourByThreeRowsDrawnAloneMatchTheWholePicture) {
   })) << "the picture drawn whole differs from the rows drawn alone";
 }
 
-TEST_F(WindowPicture, CharactersAndTheCursorBlinkTogether) {
+TEST_P(WindowPicture, CharactersAndTheCursorBlinkTogether) {
   unsigned long window = StartProbe({"blink"});
   ASSERT_NE(window, 0u);
   // "BLINK" at row 5 in light red; the underline cursor at cell (10, 7), lines 13 and 14. One
@@ -105,7 +117,7 @@ TEST_F(WindowPicture, CharactersAndTheCursorBlinkTogether) {
   }, 3000));
 }
 
-TEST_F(WindowPicture, GlyphcraftMatchesTheScriptFrontAndApplyChangesTheLetters) {
+TEST_P(WindowPicture, GlyphcraftMatchesTheScriptFrontAndApplyChangesTheLetters) {
   const std::string glyphcraft = test_support::ProgramPath("glyphcraft");
   if (!test_support::FileExists(glyphcraft)) GTEST_SKIP() << "Glyphcraft is not built";
   // The pointer moves first: the editor puts the mouse back where it read it after every key,

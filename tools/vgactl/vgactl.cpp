@@ -1,4 +1,7 @@
 // vgactl: looks at, draws on and resets the adapter that Glyphcraft and RAMGLYPH use.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -6,11 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fronts/adapter_window.h"
 #include "platform/fronts/run_program.h"
 #include "platform/internal/adapter.h"
 #include "platform/internal/cp437.h"
-#include "platform/internal/front_error.h"
 #include "platform/internal/png_image.h"
 #include "platform/internal/screen_dump.h"
 #include "platform/internal/trace.h"
@@ -82,20 +83,31 @@ int Font(platform::Adapter& adapter, const char* path) {
   return 0;
 }
 
-int Show(const platform::Adapter& adapter) {
 #if GLYPHCRAFT_WINDOW_FRONT
-  try {
-    platform::ShowAdapterWindow(adapter);
-    return 0;
-  } catch (const platform::FrontError& error) {
-    std::fprintf(stderr, "vgactl: %s\n", error.message.c_str());
-    return error.exit_code;
-  }
-#else
-  (void)adapter;
-  std::fputs("vgactl: the window front is not part of this build\n", stderr);
-  return 1;
+// The window program: beside this one in the build folder, else where the install puts it.
+std::string ShowProgram() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return "";
+  const std::string own(self, static_cast<size_t>(length));
+  const std::string folder = own.substr(0, own.rfind('/') + 1);
+  const std::string beside = folder + "vgactl-show";
+  if (access(beside.c_str(), X_OK) == 0) return beside;
+  return folder + VGACTL_SHOW_FROM_BIN "/vgactl-show";
+}
 #endif
+
+// Returns only when the window program cannot be started.
+int Show() {
+#if GLYPHCRAFT_WINDOW_FRONT
+  const std::string program = ShowProgram();
+  execl(program.c_str(), "vgactl show", static_cast<char*>(nullptr));
+  std::fprintf(stderr, "vgactl: cannot start the window program %s: %s\n", program.c_str(),
+               std::strerror(errno));
+#else
+  std::fputs("vgactl: the window front is not part of this build\n", stderr);
+#endif
+  return 1;
 }
 
 // The screen of `chars`: column labels 0 to F on the top row, row labels 00 to F0 at the left, so
@@ -223,7 +235,7 @@ int main(int argc, char** argv) {
     if (command == "text") return Text(adapter);
     if (command == "shot") return Shot(adapter, argv[2]);
     if (command == "font") return Font(adapter, argv[2]);
-    if (command == "show") return Show(adapter);
+    if (command == "show") return Show();
     if (command == "chars") {
       Chars(adapter, *lines);
       return 0;

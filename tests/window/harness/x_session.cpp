@@ -100,7 +100,7 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-XServer::XServer(int width, int height) {
+XServer::XServer(int width, int height, const std::vector<std::string>& options) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
@@ -114,8 +114,11 @@ XServer::XServer(int width, int height) {
     dup2(null_fd, 2);
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<const char*> argv = {"Xvfb",          "-displayfd", fd.c_str(), "-screen", "0",
+                                     screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
+    for (const std::string& option : options) argv.push_back(option.c_str());
+    argv.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   close(pipe_fds[1]);

@@ -15,12 +15,13 @@ struct _XDisplay;
 
 namespace window_test {
 
-// An Xvfb server started on a display number it picks itself, stopped at the end. Its keyboard
+// An Xvfb server started on a display number it picks itself, stopped at the end; `options` go
+// to Xvfb's command line (such as "-extension" "RENDER", which turns RENDER off). Its keyboard
 // does not repeat a held key: a key-up that xdotool sends late on a busy machine would otherwise
 // give the key twice.
 class XServer {
  public:
-  XServer(int width = 1920, int height = 1200);
+  XServer(int width = 1920, int height = 1200, const std::vector<std::string>& options = {});
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
