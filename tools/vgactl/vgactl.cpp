@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fronts/run_program.h"
 #include "platform/internal/adapter.h"
 #include "platform/internal/cp437.h"
+#include "platform/internal/help_and_version.h"
 #include "platform/internal/png_image.h"
 #include "platform/internal/screen_dump.h"
 #include "platform/internal/trace.h"
