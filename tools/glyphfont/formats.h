@@ -6,16 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fontcore/byte_order.h"
 #include "platform/internal/png_image.h"
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {
-
-// The 32-bit little-endian number at `at`, which the caller has checked lies within `bytes`.
-inline uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 // Far beyond any console font; a base font that claims more is not a font.
 inline constexpr uint64_t kMaxFontGlyphs = 65536;

@@ -71,7 +71,7 @@ class Table {
     // its size the file holds.
     size_ = std::min<uint64_t>(size_, bytes.size() - at_);
     if (size_ < 4) Fail("is cut short");
-    format_ = LittleEndian32(bytes, at_);
+    format_ = LittleEndian(bytes, at_);
     if (format_ != entry.format) {
       Fail("has the format " + std::to_string(format_) + ", its entry says " +
            std::to_string(entry.format));
@@ -84,13 +84,8 @@ class Table {
   // The `width`-byte number `at` bytes into the table, in the table's byte order.
   uint32_t Unsigned(uint64_t at, int width) const {
     Within(at, static_cast<uint64_t>(width));
-    uint32_t value = 0;
     const bool big = (format_ & kMostSignificantByteFirst) != 0;
-    for (int i = 0; i < width; ++i) {
-      const uint32_t byte = bytes_[at_ + at + static_cast<uint64_t>(i)];
-      value |= byte << (8 * (big ? width - 1 - i : i));
-    }
-    return value;
+    return big ? BigEndian(bytes_, at_ + at, width) : LittleEndian(bytes_, at_ + at, width);
   }
   int32_t Signed32(uint64_t at) const { return static_cast<int32_t>(Unsigned(at, 4)); }
   int16_t Signed16(uint64_t at) const { return static_cast<int16_t>(Unsigned(at, 2)); }
@@ -198,15 +193,15 @@ void PcfReader::ReadTableOfContents() {
     Fail("larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB, far more than a font");
   }
   if (bytes_.size() < 8) Fail("cut short inside its PCF header");
-  const uint32_t count = LittleEndian32(bytes_, 4);
+  const uint32_t count = LittleEndian(bytes_, 4);
   if (count > kMaxTables) Fail("a PCF font of " + std::to_string(count) + " tables cannot be");
   if (8 + count * kTableEntryBytes > bytes_.size()) {
     Fail("cut short inside its PCF table of contents of " + std::to_string(count) + " tables");
   }
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = 8 + i * kTableEntryBytes;
-    TableEntry entry{LittleEndian32(bytes_, at), LittleEndian32(bytes_, at + 4),
-                     LittleEndian32(bytes_, at + 8), LittleEndian32(bytes_, at + 12)};
+    TableEntry entry{LittleEndian(bytes_, at), LittleEndian(bytes_, at + 4),
+                     LittleEndian(bytes_, at + 8), LittleEndian(bytes_, at + 12)};
     // Types this reader has no use for, such as glyph names, are passed over.
     const int index = TypeIndex(entry.type);
     if (index >= 0 && !entries_[index]) entries_[index] = entry;

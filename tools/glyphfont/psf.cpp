@@ -31,10 +31,6 @@ constexpr std::string_view kPsf2EntryEnd = "\xFF";
 constexpr std::string_view kPsf1SequenceStart = "\xFE\xFF";
 constexpr std::string_view kPsf1EntryEnd = "\xFF\xFF";
 
-void AppendLittleEndian(std::string& bytes, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
-}
-
 // PSF1 holds 256 or 512 glyphs and characters of 16 bits.
 void ExpectPsf1Holds(const ConsoleFont& font) {
   if (!ConsoleTakes(font)) {
@@ -115,12 +111,12 @@ PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
       throw Failure(path + " is cut short inside its PSF header");
     }
     layout.version = 2;
-    layout.glyphs_at = LittleEndian32(bytes, 8);
-    layout.has_table = (LittleEndian32(bytes, 12) & kPsf2HasTable) != 0;
-    layout.count = LittleEndian32(bytes, 16);
-    layout.glyph_bytes = LittleEndian32(bytes, 20);
-    layout.height = LittleEndian32(bytes, 24);
-    layout.width = LittleEndian32(bytes, 28);
+    layout.glyphs_at = LittleEndian(bytes, 8);
+    layout.has_table = (LittleEndian(bytes, 12) & kPsf2HasTable) != 0;
+    layout.count = LittleEndian(bytes, 16);
+    layout.glyph_bytes = LittleEndian(bytes, 20);
+    layout.height = LittleEndian(bytes, 24);
+    layout.width = LittleEndian(bytes, 28);
     if (layout.glyphs_at < kPsf2HeaderBytes || layout.glyphs_at > bytes.size()) {
       throw Failure(path + ": a PSF2 header of " + std::to_string(layout.glyphs_at) +
                     " bytes cannot be");
@@ -202,7 +198,7 @@ std::vector<GlyphCharacters> ReadUtf16Table(const std::vector<uint8_t>& bytes, s
     bool in_sequence = false;
     for (;;) {
       if (at + 2 > bytes.size()) TableRunsPast(path, glyph, count);
-      char32_t unit = bytes[at] | bytes[at + 1] << 8;
+      char32_t unit = LittleEndian(bytes, at, 2);
       at += 2;
       if (unit == 0xFFFF) break;
       if (unit == 0xFFFE) {

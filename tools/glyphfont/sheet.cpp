@@ -140,11 +140,6 @@ bool Bright(uint32_t colour) {
   return Channel(colour, 16) * 299 + Channel(colour, 8) * 587 + Channel(colour, 0) * 114 >= 128000;
 }
 
-uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
-         static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
 }  // namespace
 
 platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text,

@@ -1,4 +1,4 @@
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 #include <algorithm>
 #include <array>
