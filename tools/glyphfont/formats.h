@@ -2,6 +2,7 @@
 // The formats glyphfont writes and reads, one file each. Every reader takes the file's bytes
 // (unpacked already: see Unpack in files.h) and the name its messages give; on bytes that are
 // not a font of its format it throws Failure, whatever they hold, and never reads outside them.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,13 +99,6 @@ ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const st
 // The height that a name like "font.f14" or "font.f14.gz" gives, or 0.
 int RawHeightOfName(const std::string& path);
 
-// The base font of an export (base_font.cpp), whole: a PSF, a BDF or a PCF, gzip-compressed
-// too, or a raw font of 256 glyphs of 16 rows (by a name ending in .f16, or by its 4,096 bytes).
-// Failure when it is none of them, broken, or of glyphs other than 8 x 16.
-ConsoleFont ReadBaseFont(const std::string& path);
-// The same of the file's bytes, unpacked already (ReadInput).
-ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path);
-
 // The font sheet (sheet.cpp): the 94 glyphs in a labelled grid, `scale` screen pixels to a
 // font pixel, and `text` drawn with the font below it.
 inline constexpr int kMinScale = 1;
@@ -126,5 +120,71 @@ std::string CHeaderBytes(const Design& design, const std::string& name);
 // Text art for the terminal (text_art.cpp): the glyphs of `codes` side by side, as many as fit
 // in `width` columns.
 std::string TextArt(const ConsoleFont& font, const std::vector<int>& codes, bool ascii, int width);
+
+// The table of formats (format_table.cpp): what each is called, how it is told, read and
+// written, and what it holds. Import, export, --base and the help go through it alone.
+
+// What an export writes: the design, the whole font made of it (ExportedFont), and how the user
+// shaped it.
+struct ExportJob {
+  Design design{};
+  ConsoleFont font;
+  ExportForm form;
+  bool psf1 = false;
+  int scale = kDefaultScale;
+  std::u32string text;
+  int64_t modified = 0;  // the design's date, in seconds since 1970
+};
+
+struct Format {
+  const char* name;       // as --format names it: "psf", "raw"
+  const char* extension;  // of an export's OUT, "" for a format export does not write
+  const char* title;      // in messages: "PSF", "Unifont hex"
+  const char* kind;       // what a file of it is, after the title: "font", "picture"
+  // Told by content; nullptr for a format told by its name alone.
+  bool (*is)(const std::vector<uint8_t>& bytes);
+  // Told by its name, when its content does not tell it; nullptr for none.
+  bool (*named)(const std::string& path);
+  // Told as a base font by content where `is` does not tell it; nullptr for none.
+  bool (*base_is)(const std::vector<uint8_t>& bytes);
+  // Import: codes 33 to 126 of the font, nullptr for a format import does not read.
+  Design (*read)(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
+                 Warnings& warnings, LeftOut& left_out);
+  // --base: the whole font, nullptr for a format that cannot serve as a base font.
+  ConsoleFont (*read_base)(const std::vector<uint8_t>& bytes, const std::string& path);
+  // Export: writes `job` to `out`, which names `inputs` among them never; nullptr for none.
+  void (*write)(const ExportJob& job, const std::string& out,
+                const std::vector<std::string>& inputs);
+  // A base font's table less what this format's cannot hold, each drop told in `warnings`.
+  void (*fit_table)(ConsoleFont& font, const ExportJob& job, Warnings& warnings);
+  bool crop;       // import's --crop: glyphs taller than the cell
+  bool nine_dots;  // export's --width 9
+  bool named_font; // export's --name
+  bool full;       // export's --full; the others hold all 256 codes or the 94 by their nature
+  bool whole;      // export holds a whole console font, and so takes --base
+  const char* import_help;  // lines of import's --help, "" for none
+  const char* export_help;  // lines of export's --help, "" for none
+};
+
+// Every format, in the order that lists and the help name them.
+const std::vector<const Format*>& Formats();
+
+// The format named `name` (--format), nullptr for none.
+const Format* FormatNamed(const std::string& name);
+
+// "psf, bdf, f16, png or h": the `field` (name, extension or title), after `dot`, of each format
+// that `holds`, the last after `last`.
+std::string FormatList(const std::function<bool(const Format&)>& holds,
+                       const char* Format::*field, const char* dot = "", const char* last = " or ");
+
+// The format of `bytes` by content, else of `path` by its name; nullptr for none.
+const Format* FormatOf(const std::vector<uint8_t>& bytes, const std::string& path);
+
+// The base font of an export, whole: read by its format's reader, gzip-compressed too.
+// Failure when it is of no format that serves as a base font, broken, or of glyphs other than
+// 8 x 16.
+ConsoleFont ReadBaseFont(const std::string& path);
+// The same of the file's bytes, unpacked already (ReadInput).
+ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path);
 
 }  // namespace glyphfont
