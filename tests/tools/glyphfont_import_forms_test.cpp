@@ -476,7 +476,7 @@ TEST(GlyphfontImportForms, UnifontHexReadAndWritten) {
   for (const std::string& line :
        {std::string("glyphfont: warning: mixed.hex: the font has 'A' (65) twice; took the first\n"
                     "glyphfont: warning: mixed.hex: passed over 2 glyphs wider than 8 dots\n"
-                    "glyphfont: warning: mixed.hex: the font has no '!' (33); left it blank\n"),
+                    "glyphfont: warning: mixed.hex: the font has no glyph for '!' (33); left it blank\n"),
         LeftOutLine("mixed.hex",
                     "1 glyph outside codes 33-126, the space and 1 glyph of a character already "
                     "taken")}) {

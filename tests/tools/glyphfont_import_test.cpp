@@ -165,7 +165,7 @@ TEST(GlyphfontImport, ABdfWithOneCharacterFillsItAndWarnsOfTheRest) {
   full.fill(0xFF);
   EXPECT_EQ(glyphs['A' - 33], full);
   EXPECT_EQ(glyphs['B' - 33], Rows{});
-  EXPECT_NE(result.err.find("the font has no 'B' (66); left it blank"), std::string::npos);
+  EXPECT_NE(result.err.find("the font has no glyph for 'B' (66); left it blank"), std::string::npos);
 
   // A tight box: 3 columns from column 2, 2 rows with the baseline under the lower one.
   WriteFile(dir.File("b.bdf"),

@@ -18,7 +18,7 @@ void DropUnheld(ConsoleFont& font, const char* title, std::u32string_view reserv
 }
 
 const Format kPsf = {
-    "psf", "psf", "PSF", "font", IsPsf, nullptr, nullptr, ReadPsf, ReadWholePsf,
+    "psf", "psf", "PSF", "font", IsPsf, nullptr, nullptr, ReadPsf, true,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(job.psf1 ? Psf1Bytes(job.font) : Psf2Bytes(job.font), out, inputs);
     },
@@ -41,10 +41,7 @@ const Format kPsf = {
     "        others from the built-in VGA font. --psf1 writes version 1 instead.\n"};
 
 const Format kBdf = {
-    "bdf", "bdf", "BDF", "font", IsBdf, nullptr, nullptr,
-    [](const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop&,
-       Warnings& warnings, LeftOut& left_out) { return ReadBdf(bytes, path, warnings, left_out); },
-    ReadWholeBdf,
+    "bdf", "bdf", "BDF", "font", IsBdf, nullptr, nullptr, ReadBdf, true,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(BdfBytes(job.font, job.form), out, inputs);
     },
@@ -58,10 +55,7 @@ const Format kBdf = {
     "        codes of the console font by their Unicode characters.\n"};
 
 const Format kPcf = {
-    "pcf", "", "PCF", "font", IsPcf, nullptr, nullptr,
-    [](const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop&,
-       Warnings& warnings, LeftOut& left_out) { return ReadPcf(bytes, path, warnings, left_out); },
-    ReadWholePcf, nullptr, nullptr, false, false, false, false, false,
+    "pcf", "", "PCF", "font", IsPcf, nullptr, nullptr, ReadPcf, true, nullptr, nullptr, false, false, false, false, false,
     "  pcf   PCF, X11's compiled BDF (/usr/share/fonts/X11/misc), read as a BDF.\n", ""};
 
 const Format kRaw = {
@@ -69,11 +63,10 @@ const Format kRaw = {
     [](const std::string& path) { return RawHeightOfName(path) > 0; },
     // A base font of 4,096 bytes is 256 glyphs of 16 rows whatever its name.
     [](const std::vector<uint8_t>& bytes) { return bytes.size() == size_t{kConsoleCodes} * kCellRows; },
-    [](const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop, Warnings&,
-       LeftOut& left_out) { return ReadRaw(bytes, RawHeightOfName(path), crop, path, left_out); },
     [](const std::vector<uint8_t>& bytes, const std::string& path) {
-      return ReadWholeRaw(bytes, RawHeightOfName(path), path);
+      return ReadRaw(bytes, RawHeightOfName(path), path);
     },
+    true,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(RawBytes(job.font), out, inputs);
     },
@@ -86,10 +79,11 @@ const Format kRaw = {
 
 const Format kPng = {
     "png", "png", "PNG", "picture", IsPng, nullptr, nullptr,
-    [](const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop&, Warnings&,
-       LeftOut&) { return ReadSheet(bytes, path); },
+    [](const std::vector<uint8_t>& bytes, const std::string& path) {
+      return FontOfDesign(ReadSheet(bytes, path));
+    },
     // A sheet holds the 94 alone, which the design replaces.
-    nullptr,
+    false,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       const platform::PngPicture sheet = DrawSheet(job.font, job.scale, job.text, job.form.width);
       WriteOutput(out, inputs, [&sheet](const std::string& path, std::string& error) {
@@ -102,7 +96,7 @@ const Format kPng = {
     "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"};
 
 const Format kCHeader = {
-    "h", "h", "C header", "font", nullptr, nullptr, nullptr, nullptr, nullptr,
+    "h", "h", "C header", "font", nullptr, nullptr, nullptr, nullptr, false,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(CHeaderBytes(job.design, job.form.name), out, inputs);
     },
@@ -114,7 +108,7 @@ void DropUnheldOpenType(ConsoleFont& font, const ExportJob&, Warnings& warnings)
 }
 
 const Format kOtb = {
-    "otb", "otb", "OTB", "font", nullptr, nullptr, nullptr, nullptr, nullptr,
+    "otb", "otb", "OTB", "font", nullptr, nullptr, nullptr, nullptr, false,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(OtbBytes(job.font, job.form, job.modified), out, inputs);
     },
@@ -123,7 +117,7 @@ const Format kOtb = {
     "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"};
 
 const Format kTtf = {
-    "ttf", "ttf", "TTF", "font", nullptr, nullptr, nullptr, nullptr, nullptr,
+    "ttf", "ttf", "TTF", "font", nullptr, nullptr, nullptr, nullptr, false,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(TtfBytes(job.font, job.form, job.modified), out, inputs);
     },
@@ -133,10 +127,7 @@ const Format kTtf = {
     "        bitmap strikes of 16 and 32 pixels, the cell that xterm and urxvt take.\n"};
 
 const Format kHex = {
-    "hex", "hex", "Unifont hex", "font", IsHex, nullptr, nullptr,
-    [](const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop&,
-       Warnings& warnings, LeftOut& left_out) { return ReadHex(bytes, path, warnings, left_out); },
-    nullptr,
+    "hex", "hex", "Unifont hex", "font", IsHex, nullptr, nullptr, ReadHex, true,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {
       WriteBytes(HexBytes(job.font), out, inputs);
     },
@@ -186,12 +177,15 @@ const Format* FormatOf(const std::vector<uint8_t>& bytes, const std::string& pat
   return nullptr;
 }
 
-ConsoleFont ReadBaseFont(const std::string& path) { return ReadBaseFont(ReadInput(path), path); }
+ConsoleFont ReadBaseFont(const std::string& path, Warnings& warnings) {
+  return ReadBaseFont(ReadInput(path), path, warnings);
+}
 
-ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path) {
+ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path,
+                         Warnings& warnings) {
   const Format* found = nullptr;
   for (const Format* format : Formats()) {
-    if (format->read_base == nullptr || found != nullptr) continue;
+    if (!format->base || found != nullptr) continue;
     const bool told = (format->is != nullptr && format->is(bytes)) ||
                       (format->named != nullptr && format->named(path)) ||
                       (format->base_is != nullptr && format->base_is(bytes));
@@ -200,15 +194,14 @@ ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& p
   if (found == nullptr) {
     throw Failure(path + " is not a " +
                   FormatList([](const Format& format) {
-                    return format.read_base != nullptr && format.is != nullptr;
+                    return format.base && format.is != nullptr;
                   }, &Format::title) +
                   " font, nor a raw font of 256 glyphs of 16 rows (4096 bytes, or a name ending "
                   "in .f16)");
   }
-  ConsoleFont font = found->read_base(bytes, path);
-  // A BDF may hold no character; no format is written without a glyph.
-  if (font.glyphs.empty()) throw Failure(path + " holds no glyph");
-  return font;
+  const ReadFont font = found->read(bytes, path);
+  warnings.insert(warnings.end(), font.notes.begin(), font.notes.end());
+  return BaseFontOf(font, path);
 }
 
 }  // namespace glyphfont

@@ -34,45 +34,34 @@ inline constexpr std::u32string_view kPsf1Markers = U"\uFFFE\uFFFF";
 // The Linux console takes fonts of 256 or 512 glyphs alone.
 bool ConsoleTakes(const ConsoleFont& font);
 bool IsPsf(const std::vector<uint8_t>& bytes);
-// Codes 33 to 126 by position, or through the Unicode table when it has them elsewhere; glyphs
-// 8 dots wide and at most kMaxPsfRows high, placed as PlaceRows places them. Failure also when
-// the bytes do not begin as a PSF (IsPsf).
+// Every glyph, 8 dots wide and at most kMaxPsfRows high, by position, and the Unicode table if
+// it has one. Failure also when the bytes do not begin as a PSF (IsPsf).
 inline constexpr int kMaxPsfRows = 32;
-Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
-               Warnings& warnings, LeftOut& left_out);
-// Every glyph and the whole Unicode table, for a base font. Failure also for glyphs that are
-// not 16 rows high.
-ConsoleFont ReadWholePsf(const std::vector<uint8_t>& bytes, const std::string& path);
+ReadFont ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // Glyph Bitmap Distribution Format 2.1 (bdf.cpp): the characters of the font file and a blank
 // space, the default character, by their codes; with `form.full` every glyph of the console font
 // by the first Unicode character of its table entry.
 std::string BdfBytes(const ConsoleFont& font, const ExportForm& form);
+// Read: every character as a glyph of the font's cell, at most 16 rows of 8 columns, its
+// ENCODING its character.
 bool IsBdf(const std::vector<uint8_t>& bytes);
-Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out);
-// Every character as a glyph, its ENCODING its character, for a base font. Failure also for a
-// cell that is not 16 rows high or a glyph outside it.
-ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path);
+ReadFont ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // X11's Portable Compiled Format (pcf.cpp), as bdftopcf makes it of a BDF, in either byte and
-// bit order and any glyph padding: read as ReadBdf reads the BDF, each glyph by its encoding.
+// bit order and any glyph padding: every glyph in the file's order, under the codes its
+// encodings give it, as ReadBdf reads the BDF.
 bool IsPcf(const std::vector<uint8_t>& bytes);
-Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out);
-// Every glyph in the file's order, under the codes its encodings give it, for a base font: read
-// as ReadWholeBdf reads the BDF.
-ConsoleFont ReadWholePcf(const std::vector<uint8_t>& bytes, const std::string& path);
+ReadFont ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // GNU Unifont's .hex (hex.cpp): a line of the code point (4 to 6 hex digits), ':' and the
 // glyph's row bytes in hex, 32 digits for 8 x 16. Written: every character of the console font's
 // table (CharactersOf) with the first glyph that stands for it, in the order of the characters,
-// as Unifont's files are. Read: U+0021 to U+007E; lines of wider glyphs are passed over with one
-// warning.
+// as Unifont's files are. Read: every 8x16 glyph under its code point; lines of wider glyphs
+// are passed over with one note.
 std::string HexBytes(const ConsoleFont& font);
 bool IsHex(const std::vector<uint8_t>& bytes);
-Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out);
+ReadFont ReadHex(const std::vector<uint8_t>& bytes, const std::string& path);
 
 // OpenType (otb.cpp, ttf.cpp): the 256 glyphs of code page 437 with a map from Unicode, named
 // `form.name`, in a cell of `form.width` by 16 dots (CellRow), each advance the cell's width,
@@ -87,15 +76,10 @@ std::string TtfBytes(const ConsoleFont& font, const ExportForm& form, int64_t mo
 // cmap's format 4 ends with a segment of U+FFFF alone, so the map cannot hold that character.
 inline constexpr std::u32string_view kCmapEnd = U"\uFFFF";
 
-// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else, placed as PlaceRows
-// places them; Failure when the font has another number of glyphs. A `height` of 0 takes it
-// from the size.
+// Raw row bytes (raw.cpp): 256 glyphs of `height` rows, nothing else, by position; Failure
+// when the font has another number of glyphs. A `height` of 0 takes it from the size.
 std::string RawBytes(const ConsoleFont& font);
-Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& crop,
-               const std::string& path, LeftOut& left_out);
-// The 256 glyphs of a raw font of 16 rows, without a table, for a base font. Failure for
-// another height or size.
-ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
+ReadFont ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path);
 // The height that a name like "font.f14" or "font.f14.gz" gives, or 0.
 int RawHeightOfName(const std::string& path);
 
@@ -113,6 +97,8 @@ bool IsPng(const std::vector<uint8_t>& bytes);
 // The bytes of a whole PNG file. Its size is checked against that of a sheet, and its image
 // data against its size, before the picture is decoded. A sheet of either width is read.
 Design ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path);
+// The 94 glyphs as a font that holds them alone, each under its code.
+ReadFont FontOfDesign(const Design& design);
 
 // A C header (c_header.cpp): the 94 glyphs as an array of row bytes.
 std::string CHeaderBytes(const Design& design, const std::string& name);
@@ -147,11 +133,10 @@ struct Format {
   bool (*named)(const std::string& path);
   // Told as a base font by content where `is` does not tell it; nullptr for none.
   bool (*base_is)(const std::vector<uint8_t>& bytes);
-  // Import: codes 33 to 126 of the font, nullptr for a format import does not read.
-  Design (*read)(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
-                 Warnings& warnings, LeftOut& left_out);
-  // --base: the whole font, nullptr for a format that cannot serve as a base font.
-  ConsoleFont (*read_base)(const std::vector<uint8_t>& bytes, const std::string& path);
+  // The whole font, for import (DesignOf) and --base (BaseFontOf); nullptr for a format import
+  // does not read.
+  ReadFont (*read)(const std::vector<uint8_t>& bytes, const std::string& path);
+  bool base;  // serves as --base: holds a whole font of 8x16 glyphs
   // Export: writes `job` to `out`, which names `inputs` among them never; nullptr for none.
   void (*write)(const ExportJob& job, const std::string& out,
                 const std::vector<std::string>& inputs);
@@ -180,11 +165,12 @@ std::string FormatList(const std::function<bool(const Format&)>& holds,
 // The format of `bytes` by content, else of `path` by its name; nullptr for none.
 const Format* FormatOf(const std::vector<uint8_t>& bytes, const std::string& path);
 
-// The base font of an export, whole: read by its format's reader, gzip-compressed too.
-// Failure when it is of no format that serves as a base font, broken, or of glyphs other than
-// 8 x 16.
-ConsoleFont ReadBaseFont(const std::string& path);
+// The base font of an export, whole (BaseFontOf): read by its format's reader, gzip-compressed
+// too, what the reader passed over told in `warnings`. Failure when it is of no format that
+// serves as a base font, broken, or of glyphs other than 8 x 16.
+ConsoleFont ReadBaseFont(const std::string& path, Warnings& warnings);
 // The same of the file's bytes, unpacked already (ReadInput).
-ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path);
+ConsoleFont ReadBaseFont(const std::vector<uint8_t>& bytes, const std::string& path,
+                         Warnings& warnings);
 
 }  // namespace glyphfont

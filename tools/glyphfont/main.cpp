@@ -37,8 +37,7 @@ std::string ExportHelp() {
          "\nglyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh, the\n"
          "line-graphics codes, and is blank for the others.\n"
          "--base FONT takes every glyph and the Unicode table from the console font FONT\n(" +
-         FormatList([](const Format& format) { return format.read_base != nullptr; },
-                    &Format::title) +
+         FormatList([](const Format& format) { return format.base; }, &Format::title) +
          ", gzipped too) for " +
          FormatList([](const Format& format) { return format.whole; }, &Format::extension) +
          ",\nFONT.SCR's 94 glyphs on those its table gives U+0021-U+007E (without a table: on\n"
@@ -157,7 +156,8 @@ ConsoleFont ExportedFont(const Arguments& arguments, const Format& format, const
   const std::string& base_path = arguments.options.at("base");
   inputs.push_back(base_path);
   Warnings warnings;
-  ConsoleFont font = ConsoleFontOf(job.design, ReadBaseFont(base_path), warnings);
+  const ConsoleFont base = ReadBaseFont(base_path, warnings);
+  ConsoleFont font = ConsoleFontOf(job.design, base, warnings);
   format.fit_table(font, job, warnings);
   PrintWarnings(base_path, warnings);
   return font;
@@ -287,7 +287,7 @@ int Import(const Arguments& arguments) {
   }
   Warnings warnings;
   LeftOut left_out;
-  const Design design = format->read(bytes, in, crop, warnings, left_out);
+  const Design design = DesignOf(format->read(bytes, in), crop, in, warnings, left_out);
   PrintWarnings(in, warnings);
   const std::string left_out_line = LeftOutLine(left_out);
   if (!left_out_line.empty()) {

@@ -141,8 +141,7 @@ class PcfReader {
  public:
   PcfReader(const std::vector<uint8_t>& bytes, const std::string& path);
 
-  Design Read(Warnings& warnings, LeftOut& left_out);
-  ConsoleFont ReadWhole();
+  ReadFont Read();
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
@@ -151,8 +150,6 @@ class PcfReader {
   void ReadTableOfContents();
   Table TableOf(uint32_t type, const char* name) const;
   Properties ReadProperties() const;
-  // Failure unless the font's rows fit the cell; where they go in it.
-  void PlaceCell();
   Metrics MetricsOf(uint64_t glyph) const;
   // The glyph of a code of `row` (its first byte) and `column` (its second), kNoGlyph if none;
   // Failure for a glyph the font does not have.
@@ -171,7 +168,7 @@ class PcfReader {
   uint64_t row_padding_ = 1, swap_unit_ = 1, data_size_ = 0, data_at_ = 0;
   bool swapped_ = false, most_significant_bit_first_ = false;
   int first_column_ = 0, last_column_ = 0, first_row_ = 0, last_row_ = 0;
-  int64_t ascent_ = 0, descent_ = 0, cell_top_ = 0;
+  int64_t ascent_ = 0, descent_ = 0;
 };
 
 // A code of a whole font, which may be any of 65536.
@@ -319,11 +316,6 @@ PcfReader::PcfReader(const std::vector<uint8_t>& bytes, const std::string& path)
   std::tie(ascent_, descent_) = *cell;
 }
 
-void PcfReader::PlaceCell() {
-  ExpectCellFits(ascent_, descent_, path_);
-  cell_top_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;
-}
-
 Metrics PcfReader::MetricsOf(uint64_t glyph) const {
   // Compressed metrics are bytes biased by 128; the others are 16-bit numbers, 6 of them.
   const Table& metrics = *metrics_;
@@ -355,9 +347,9 @@ uint16_t PcfReader::GlyphOfCode(int row, int column, const std::string& name) co
 RowBytes PcfReader::GlyphRows(uint64_t glyph, const std::string& name) const {
   const Metrics box = MetricsOf(glyph);
   const int width = box.right - box.left, height = box.ascent + box.descent;
-  const int64_t top = cell_top_ + ascent_ - box.ascent;
-  if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < cell_top_ ||
-      top + height > cell_top_ + ascent_ + descent_) {
+  const int64_t top = ascent_ - box.ascent;
+  if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < 0 ||
+      top + height > ascent_ + descent_) {
     Fail(name + " lies outside the " + std::to_string(kCellColumns) + "x" +
          std::to_string(ascent_ + descent_) + " cell: columns " + std::to_string(box.left) +
          " to " + std::to_string(box.right) + ", " + std::to_string(box.ascent) +
@@ -382,58 +374,43 @@ RowBytes PcfReader::GlyphRows(uint64_t glyph, const std::string& name) const {
   return rows;
 }
 
-Design PcfReader::Read(Warnings& warnings, LeftOut& left_out) {
-  PlaceCell();
-  Design design{};
-  std::vector<bool> taken(glyphs_);
-  int64_t taken_count = 0;
-  std::optional<uint64_t> space_glyph;
-  for (int code = ' '; code <= kLastCode; ++code) {
-    // Codes of one byte are those of the first row.
-    const uint16_t glyph = GlyphOfCode(0, code, CharName(code));
-    if (glyph == kNoGlyph) {
-      if (code != ' ') {
-        warnings.push_back("the font has no " + CharName(code) + "; left it blank");
-      }
-      continue;
-    }
-    if (code == ' ') {
-      space_glyph = glyph;
-      continue;
-    }
-    if (!taken[glyph]) ++taken_count;
-    taken[glyph] = true;
-    GlyphOf(design, code) = GlyphRows(glyph, CharName(code));
-  }
-  const bool space_left_out = space_glyph && !taken[*space_glyph];
-  left_out.spaces = space_left_out ? 1 : 0;
-  left_out.outside = static_cast<int64_t>(glyphs_) - taken_count - left_out.spaces;
-  return design;
-}
-
-ConsoleFont PcfReader::ReadWhole() {
-  // The charset named as BDF names it.
-  ExpectUnicodeCharset(properties_.encoding.empty()
-                           ? properties_.registry
-                           : properties_.registry + "-" + properties_.encoding,
-                       path_);
-  PlaceCell();
-  ExpectBaseFontRows(ascent_ + descent_, path_);
+ReadFont PcfReader::Read() {
+  ExpectCellFits(ascent_, descent_, path_);
+  // Glyph numbers are 16-bit, kNoGlyph among them: no code reaches a glyph past these.
   if (glyphs_ > kMaxFontGlyphs) {
     Fail("more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
   }
-  ConsoleFont font;
+  ReadFont font;
+  font.rows = ascent_ + descent_;
+  // The charset named as BDF names it.
+  font.charset = properties_.encoding.empty() ? properties_.registry
+                                              : properties_.registry + "-" + properties_.encoding;
   font.table.resize(glyphs_);
+  // A glyph is named in messages by the first code of one byte that gives it, as import reads
+  // them, else by its number.
+  std::vector<std::string> names(glyphs_);
   for (int row = first_row_; row <= last_row_; ++row) {
     for (int column = first_column_; column <= last_column_; ++column) {
       const char32_t character = static_cast<char32_t>(row << 8 | column);
-      const uint16_t glyph = GlyphOfCode(row, column, CodeName(character));
-      if (glyph != kNoGlyph) font.table[glyph].characters.push_back(character);
+      const bool ascii = row == 0 && column >= ' ' && column <= kLastCode;
+      const uint16_t glyph =
+          GlyphOfCode(row, column, ascii ? CharName(column) : CodeName(character));
+      if (glyph == kNoGlyph) continue;
+      font.table[glyph].characters.push_back(character);
+      if (ascii && names[glyph].empty()) names[glyph] = CharName(column);
     }
   }
   for (uint64_t glyph = 0; glyph < glyphs_; ++glyph) {
-    font.glyphs.push_back(GlyphRows(glyph, "glyph " + std::to_string(glyph)));
-    font.origin.push_back(Origin::kBaseFont);
+    const std::string& name =
+        names[glyph].empty() ? "glyph " + std::to_string(glyph) : names[glyph];
+    RowBytes rows{};
+    try {
+      rows = GlyphRows(glyph, name);
+    } catch (const Failure& failure) {
+      font.faults.resize(glyphs_);
+      font.faults[glyph] = failure.what();
+    }
+    font.bitmaps.insert(font.bitmaps.end(), rows.begin(), rows.begin() + font.rows);
   }
   return font;
 }
@@ -444,15 +421,9 @@ bool IsPcf(const std::vector<uint8_t>& bytes) {
   return BeginsWith(bytes, kPcfMagic);
 }
 
-Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out) {
+ReadFont ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
-  return PcfReader(bytes, path).Read(warnings, left_out);
-}
-
-ConsoleFont ReadWholePcf(const std::vector<uint8_t>& bytes, const std::string& path) {
-  if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
-  return PcfReader(bytes, path).ReadWhole();
+  return PcfReader(bytes, path).Read();
 }
 
 }  // namespace glyphfont
