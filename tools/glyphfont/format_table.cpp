@@ -177,6 +177,41 @@ const Format* FormatOf(const std::vector<uint8_t>& bytes, const std::string& pat
   return nullptr;
 }
 
+namespace {
+
+bool Read(const Format& format) { return format.read != nullptr; }
+
+}  // namespace
+
+const Format& ImportFormatNamed(const std::string& name) {
+  for (const Format* format : Formats()) {
+    if (Read(*format) && name == format->name) return *format;
+  }
+  throw UsageError("unknown format " + name + "; " + FormatList(Read, &Format::name));
+}
+
+const Format& ImportFormatOf(const std::vector<uint8_t>& bytes, const std::string& path,
+                             const std::string& name) {
+  if (!name.empty()) {
+    const Format& format = ImportFormatNamed(name);
+    if (format.is != nullptr && !format.is(bytes)) {
+      throw Failure(path + " is not a " + format.title + " " + format.kind);
+    }
+    return format;
+  }
+  const Format* format = FormatOf(bytes, path);
+  if (format == nullptr) {
+    throw Failure(path + " is not a " +
+                  FormatList([](const Format& other) {
+                    return Read(other) && other.is != nullptr &&
+                           std::string_view(other.kind) == "font";
+                  }, &Format::title) +
+                  " font or a glyphfont sheet; a raw font is read when its name ends in .f16, "
+                  ".f14 or .f8, or with --format raw");
+  }
+  return *format;
+}
+
 ConsoleFont ReadBaseFont(const std::string& path, Warnings& warnings) {
   return ReadBaseFont(ReadInput(path), path, warnings);
 }

@@ -165,6 +165,15 @@ std::string FormatList(const std::function<bool(const Format&)>& holds,
 // The format of `bytes` by content, else of `path` by its name; nullptr for none.
 const Format* FormatOf(const std::vector<uint8_t>& bytes, const std::string& path);
 
+// The format import's --format `name` names; UsageError for a name of no format import reads.
+const Format& ImportFormatNamed(const std::string& name);
+
+// The format import reads `bytes` of `path` as: the one named `name` (import's --format), else
+// FormatOf's. UsageError for a name of no format import reads; Failure naming `path` when the
+// bytes are of no format, or do not begin as the named one's.
+const Format& ImportFormatOf(const std::vector<uint8_t>& bytes, const std::string& path,
+                             const std::string& name);
+
 // The base font of an export, whole (BaseFontOf): read by its format's reader, gzip-compressed
 // too, what the reader passed over told in `warnings`. Failure when it is of no format that
 // serves as a base font, broken, or of glyphs other than 8 x 16.

@@ -247,38 +247,17 @@ RowCrop CropOf(const Arguments& arguments) {
   return crop;
 }
 
-bool Read(const Format& format) { return format.read != nullptr; }
-
 int Import(const Arguments& arguments) {
   ExpectPositional(arguments, 2, 2, "IN and OUT.SCR");
   const std::string& in = arguments.positional[0];
   const std::string& out = arguments.positional[1];
   ExpectFontFileName(out);
-  const Format* format = nullptr;
-  if (arguments.Has("format")) {
-    const std::string name = Lower(arguments.options.at("format"));
-    for (const Format* candidate : Formats()) {
-      if (Read(*candidate) && name == candidate->name) format = candidate;
-    }
-    if (format == nullptr) {
-      throw UsageError("unknown format " + name + "; " + FormatList(Read, &Format::name));
-    }
-  }
+  const std::string name = arguments.Has("format") ? Lower(arguments.options.at("format")) : "";
+  // An unknown --format is a wrong call before the input is read.
+  if (!name.empty()) (void)ImportFormatNamed(name);
   const RowCrop crop = CropOf(arguments);
   const std::vector<uint8_t> bytes = ReadInput(in);
-  if (format == nullptr) format = FormatOf(bytes, in);
-  if (format == nullptr) {
-    throw Failure(in + " is not a " +
-                  FormatList([](const Format& other) {
-                    return Read(other) && other.is != nullptr &&
-                           std::string_view(other.kind) == "font";
-                  }, &Format::title) +
-                  " font or a glyphfont sheet; a raw font is read when its name ends in .f16, "
-                  ".f14 or .f8, or with --format raw");
-  }
-  if (format->is != nullptr && !format->is(bytes)) {
-    throw Failure(in + " is not a " + format->title + " " + format->kind);
-  }
+  const Format* format = &ImportFormatOf(bytes, in, name);
   if (crop.first > 0 && !format->crop) {
     throw UsageError("--crop is for " +
                      FormatList([](const Format& other) { return other.crop; }, &Format::title, "",
