@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/internal/cp437.h"
+#include "tests/tools/glyphfont_in_process.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {
@@ -424,7 +425,7 @@ TEST(GlyphfontImportForms, BadPcfIsRefusedWithWhatIsWrong) {
       {"bytes swapped in units of 8", "a.pcf", Pack(eight.Tables()),
        "a.pcf: the PCF bitmaps table swaps its bytes in units of 8"},
   };
-  ExpectImportRefused(cases);
+  ExpectReadRefused(cases);
 }
 
 TEST(GlyphfontImportForms, UnifontHexReadAndWritten) {
@@ -518,7 +519,7 @@ TEST(GlyphfontImportForms, BadHexIsRefusedWithWhatIsWrong) {
       {"cut short", "a.hex", "0041:" + glyph + "\n0042:0000",
        "a.hex:2: the glyph of U+0042 is not 32"},
   };
-  ExpectImportRefused(cases);
+  ExpectReadRefused(cases);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/internal/png_image.h"
+#include "tests/tools/glyphfont_in_process.h"
 #include "tests/tools/glyphfont_support.h"
 
 namespace glyphfont_test {
@@ -410,7 +411,7 @@ TEST(GlyphfontImport, HostileNumbersAndSizesAreRefusedBeforeTheyAreUsed) {
        "the gzip data is broken or cut short in member 2"},
       {"gzip that unpacks to more than 64 MiB", "a.psf.gz", bomb, "unpacks to more than 64 MiB"},
   };
-  ExpectImportRefused(cases);
+  ExpectReadRefused(cases);
 }
 
 TEST(GlyphfontImport, InputsThatAreNoRegularFilesAreRefusedWithoutWaiting) {
