@@ -26,22 +26,46 @@ namespace glyphfont {
 
 namespace {
 
-// The export's and the import's help, each format's lines from the table.
+// `paragraph` in lines of at most 80 columns, broken at spaces.
+std::string Wrapped(const std::string& paragraph) {
+  constexpr size_t kColumns = 80;
+  std::string wrapped;
+  size_t line_start = 0;
+  for (size_t at = 0; at < paragraph.size();) {
+    size_t end = paragraph.find(' ', at);
+    if (end == std::string::npos) end = paragraph.size();
+    if (end - line_start > kColumns && at > line_start) {
+      wrapped.back() = '\n';
+      line_start = at;
+    }
+    wrapped.append(paragraph, at, end - at).append(" ");
+    at = end + 1;
+  }
+  if (!wrapped.empty()) wrapped.back() = '\n';
+  return wrapped;
+}
+
+// The export's and the import's help, each format's lines and lists from the table.
 std::string ExportHelp() {
   std::string help = "Writes the font file FONT.SCR in the format of OUT's extension, or F:\n";
   for (const Format* format : Formats()) help += format->export_help;
-  return help + "--name NAME names the font in " +
-         FormatList([](const Format& format) { return format.named_font; }, &Format::title) +
-         "\n(default: FONT.SCR's name). --width 9 makes " +
-         FormatList([](const Format& format) { return format.nine_dots; }, &Format::title) +
-         "\nglyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh, the\n"
-         "line-graphics codes, and is blank for the others.\n"
-         "--base FONT takes every glyph and the Unicode table from the console font FONT\n(" +
-         FormatList([](const Format& format) { return format.base; }, &Format::title) +
-         ", gzipped too) for " +
-         FormatList([](const Format& format) { return format.whole; }, &Format::extension) +
-         ",\nFONT.SCR's 94 glyphs on those its table gives U+0021-U+007E (without a table: on\n"
-         "codes 33-126); bdf then holds them all.\n";
+  return help +
+         Wrapped("--name NAME names the font in " +
+                 FormatList([](const Format& format) { return format.named_font; },
+                            &Format::title) +
+                 " (default: FONT.SCR's name). --width 9 makes " +
+                 FormatList([](const Format& format) { return format.nine_dots; },
+                            &Format::title) +
+                 " glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh, the "
+                 "line-graphics codes, and is blank for the others.") +
+         Wrapped("--base FONT takes every glyph and the Unicode table from the console font "
+                 "FONT (" +
+                 FormatList([](const Format& format) { return format.base; }, &Format::title) +
+                 ", gzipped too) for " +
+                 FormatList([](const Format& format) { return format.whole; },
+                            &Format::extension) +
+                 ", FONT.SCR's 94 glyphs on those its table gives U+0021-U+007E (without a "
+                 "table: on codes 33-126); bdf then holds them all.");
 }
 
 std::string ImportHelp() {
@@ -50,12 +74,12 @@ std::string ImportHelp() {
       "content or F:\n";
   for (const Format* format : Formats()) help += format->import_help;
   return help +
-         "Glyphs of fewer than 16 rows sit in the middle of the cell; of a " +
-         FormatList([](const Format& format) { return format.crop; }, &Format::title) +
-         " font of more,\n"
-         "--crop FIRST-LAST keeps the rows FIRST to LAST, counted from 1 (--crop 2-17 of 18).\n"
-         "The glyphs of other codes, the space and repeated characters are left out, and counted in\n"
-         "one line on standard error.\n";
+         Wrapped("Glyphs of fewer than 16 rows sit in the middle of the cell; of a " +
+                 FormatList([](const Format& format) { return format.crop; }, &Format::title) +
+                 " font of more, --crop FIRST-LAST keeps the rows FIRST to LAST, counted from 1 "
+                 "(--crop 2-17 of 18).") +
+         Wrapped("The glyphs of other codes, the space and repeated characters are left out, "
+                 "and counted in one line on standard error.");
 }
 
 constexpr char kBuiltinHelp[] =
