@@ -79,9 +79,7 @@ const Format kRaw = {
 
 const Format kPng = {
     "png", "png", "PNG", "picture", IsPng, nullptr, nullptr,
-    [](const std::vector<uint8_t>& bytes, const std::string& path) {
-      return FontOfDesign(ReadSheet(bytes, path));
-    },
+    ReadSheet,
     // A sheet holds the 94 alone, which the design replaces.
     false,
     [](const ExportJob& job, const std::string& out, const std::vector<std::string>& inputs) {

@@ -95,8 +95,9 @@ platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u3
                                int width);
 bool IsPng(const std::vector<uint8_t>& bytes);
 // The bytes of a whole PNG file. Its size is checked against that of a sheet, and its image
-// data against its size, before the picture is decoded. A sheet of either width is read.
-Design ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path);
+// data against its size, before the picture is decoded. A sheet of either width is read, as a
+// font of the 94 glyphs alone (FontOfDesign).
+ReadFont ReadSheet(const std::vector<uint8_t>& png_bytes, const std::string& path);
 // The 94 glyphs as a font that holds them alone, each under its code.
 ReadFont FontOfDesign(const Design& design);
 

@@ -198,7 +198,7 @@ bool IsPng(const std::vector<uint8_t>& bytes) {
   return BeginsWith(bytes, kPngSignature);
 }
 
-Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
+ReadFont ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (!IsPng(bytes)) throw Failure(path + " is not a PNG picture");
   if (bytes.size() > kMaxInputBytes) {
     throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
@@ -265,7 +265,7 @@ Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
       }
     }
   }
-  return design;
+  return FontOfDesign(design);
 }
 
 }  // namespace glyphfont
