@@ -55,7 +55,7 @@ const Format kBdf = {
     "        codes of the console font by their Unicode characters.\n"};
 
 const Format kPcf = {
-    "pcf", "", "PCF", "font", IsPcf, nullptr, nullptr, ReadPcf, true, nullptr, nullptr, false, false, false, false, false,
+    "pcf", "pcf", "PCF", "font", IsPcf, nullptr, nullptr, ReadPcf, true, nullptr, nullptr, false, false, false, false, false,
     "  pcf   PCF, X11's compiled BDF (/usr/share/fonts/X11/misc), read as a BDF.\n", ""};
 
 const Format kRaw = {

@@ -125,7 +125,7 @@ struct ExportJob {
 
 struct Format {
   const char* name;       // as --format names it: "psf", "raw"
-  const char* extension;  // of an export's OUT, "" for a format export does not write
+  const char* extension;  // of its files, which export's OUT takes for the format it writes
   const char* title;      // in messages: "PSF", "Unifont hex"
   const char* kind;       // what a file of it is, after the title: "font", "picture"
   // Told by content; nullptr for a format told by its name alone.

@@ -141,8 +141,7 @@ void ExpectFontFileName(const std::string& path) {
   const std::string extension = Extension(path);
   bool other_format = extension == "gz";
   for (const Format* format : Formats()) {
-    other_format = other_format || extension == format->name ||
-                   extension == format->extension ||
+    other_format = other_format || extension == format->extension ||
                    (format->named != nullptr && format->named(path));
   }
   if (other_format) {
