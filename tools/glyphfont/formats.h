@@ -123,33 +123,36 @@ struct ExportJob {
   int64_t modified = 0;  // the design's date, in seconds since 1970
 };
 
+// One row of the table: what is not given is not held (nullptr, false, "").
 struct Format {
-  const char* name;       // as --format names it: "psf", "raw"
-  const char* extension;  // of its files, which export's OUT takes for the format it writes
-  const char* title;      // in messages: "PSF", "Unifont hex"
-  const char* kind;       // what a file of it is, after the title: "font", "picture"
+  const char* name = "";       // as --format names it: "psf", "raw"
+  const char* extension = "";  // of its files, which export's OUT takes for the format it writes
+  const char* title = "";      // in messages: "PSF", "Unifont hex"
+  const char* kind = "font";   // what a file of it is, after the title: "font", "picture"
   // Told by content; nullptr for a format told by its name alone.
-  bool (*is)(const std::vector<uint8_t>& bytes);
-  // Told by its name, when its content does not tell it; nullptr for none.
-  bool (*named)(const std::string& path);
-  // Told as a base font by content where `is` does not tell it; nullptr for none.
-  bool (*base_is)(const std::vector<uint8_t>& bytes);
+  bool (*is)(const std::vector<uint8_t>& bytes) = nullptr;
+  // Told by its name, when its content does not tell it.
+  bool (*named)(const std::string& path) = nullptr;
+  // Told as a base font by content where `is` does not tell it.
+  bool (*base_is)(const std::vector<uint8_t>& bytes) = nullptr;
   // The whole font, for import (DesignOf) and --base (BaseFontOf); nullptr for a format import
   // does not read.
-  ReadFont (*read)(const std::vector<uint8_t>& bytes, const std::string& path);
-  bool base;  // serves as --base: holds a whole font of 8x16 glyphs
-  // Export: writes `job` to `out`, which names `inputs` among them never; nullptr for none.
+  ReadFont (*read)(const std::vector<uint8_t>& bytes, const std::string& path) = nullptr;
+  bool base = false;  // serves as --base: holds a whole font of 8x16 glyphs
+  // Export: writes `job` to `out`, which names none of `inputs`; nullptr for a format export
+  // does not write.
   void (*write)(const ExportJob& job, const std::string& out,
-                const std::vector<std::string>& inputs);
-  // A base font's table less what this format's cannot hold, each drop told in `warnings`.
-  void (*fit_table)(ConsoleFont& font, const ExportJob& job, Warnings& warnings);
-  bool crop;       // import's --crop: glyphs taller than the cell
-  bool nine_dots;  // export's --width 9
-  bool named_font; // export's --name
-  bool full;       // export's --full; the others hold all 256 codes or the 94 by their nature
-  bool whole;      // export holds a whole console font, and so takes --base
-  const char* import_help;  // lines of import's --help, "" for none
-  const char* export_help;  // lines of export's --help, "" for none
+                const std::vector<std::string>& inputs) = nullptr;
+  // For a format that holds a whole font: a base font's table less what this format's cannot
+  // hold, each drop told in `warnings`.
+  void (*fit_table)(ConsoleFont& font, const ExportJob& job, Warnings& warnings) = nullptr;
+  bool crop = false;        // import's --crop: glyphs taller than the cell
+  bool nine_dots = false;   // export's --width 9
+  bool named_font = false;  // export's --name
+  bool full = false;  // export's --full; the others hold all 256 codes or the 94 by their nature
+  bool whole = false;       // export holds a whole console font, and so takes --base
+  const char* import_help = "";  // lines of import's --help
+  const char* export_help = "";  // lines of export's --help
 };
 
 // Every format, in the order that lists and the help name them.
