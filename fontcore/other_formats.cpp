@@ -4,25 +4,12 @@
 #include <array>
 #include <utility>
 
+#include "fontcore/byte_order.h"
 #include "platform/pc.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint32_t LittleEndian32(const Bytes& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-uint32_t BigEndian32(const Bytes& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
-         static_cast<uint32_t>(bytes[at + 2]) << 8 | static_cast<uint32_t>(bytes[at + 3]);
-}
-
-uint32_t BigEndian16(const Bytes& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) << 8 | static_cast<uint32_t>(bytes[at + 1]);
-}
 
 // The glyphs end where the file ends, or a Unicode table follows that holds one entry for each
 // glyph, each closed by the terminator, `unit` bytes long, and nothing after the last but less
@@ -51,13 +38,13 @@ bool IsWholePsf1(const Bytes& bytes) {
 bool IsWholePsf2(const Bytes& bytes) {
   constexpr size_t kHeaderBytes = 32;
   if (!BeginsWith(bytes, kPsf2Magic) || bytes.size() < kHeaderBytes) return false;
-  const uint32_t version = LittleEndian32(bytes, 4);
-  const uint64_t glyphs_at = LittleEndian32(bytes, 8);
-  const uint32_t flags = LittleEndian32(bytes, 12);
-  const uint64_t count = LittleEndian32(bytes, 16);
-  const uint64_t glyph_bytes = LittleEndian32(bytes, 20);
-  const uint64_t height = LittleEndian32(bytes, 24);
-  const uint64_t width = LittleEndian32(bytes, 28);
+  const uint32_t version = LittleEndian(bytes, 4);
+  const uint64_t glyphs_at = LittleEndian(bytes, 8);
+  const uint32_t flags = LittleEndian(bytes, 12);
+  const uint64_t count = LittleEndian(bytes, 16);
+  const uint64_t glyph_bytes = LittleEndian(bytes, 20);
+  const uint64_t height = LittleEndian(bytes, 24);
+  const uint64_t width = LittleEndian(bytes, 28);
   if (version != 0 || glyphs_at < kHeaderBytes || flags > 1 || count == 0 || count > 65536 ||
       width == 0 || height == 0 || glyph_bytes != height * ((width + 7) / 8)) {
     return false;
@@ -116,20 +103,20 @@ bool IsWholePcf(const Bytes& bytes) {
   constexpr uint32_t kNeededKinds = 1u << 2 | 1u << 3 | 1u << 5;
   constexpr uint32_t kFormatBits = 0x33F;  // the form (0x100, 0x200), bit and byte order, padding
   if (!BeginsWith(bytes, kPcfMagic) || bytes.size() < 8) return false;
-  const uint64_t count = LittleEndian32(bytes, 4);
+  const uint64_t count = LittleEndian(bytes, 4);
   const uint64_t tables_at = 8 + count * 16;
   if (count == 0 || count > kMaxTables || tables_at > bytes.size()) return false;
   uint32_t kinds = 0;
   std::array<std::pair<uint64_t, uint64_t>, kMaxTables> extents{};  // offset, size
   for (uint64_t table = 0; table < count; ++table) {
     const size_t at = 8 + table * 16;
-    const uint32_t type = LittleEndian32(bytes, at);
-    const uint32_t format = LittleEndian32(bytes, at + 4);
-    const uint64_t size = LittleEndian32(bytes, at + 8);
-    const uint64_t offset = LittleEndian32(bytes, at + 12);
+    const uint32_t type = LittleEndian(bytes, at);
+    const uint32_t format = LittleEndian(bytes, at + 4);
+    const uint64_t size = LittleEndian(bytes, at + 8);
+    const uint64_t offset = LittleEndian(bytes, at + 12);
     if (type == 0 || type >= kTableKinds || (type & (type - 1)) != 0 || (kinds & type) != 0 ||
         (format & ~kFormatBits) != 0 || offset < tables_at || offset + 4 > bytes.size() ||
-        LittleEndian32(bytes, offset) != format) {
+        LittleEndian(bytes, offset) != format) {
       return false;
     }
     kinds |= type;
@@ -145,11 +132,11 @@ bool IsWholePcf(const Bytes& bytes) {
 
 bool IsWholeOpenType(const Bytes& bytes) {
   if (bytes.size() < 12) return false;
-  const uint32_t version = BigEndian32(bytes, 0);
+  const uint32_t version = BigEndian(bytes, 0);
   constexpr uint32_t kTrueType = 0x00010000, kAppleTrueType = 0x74727565 /* true */,
                      kCff = 0x4F54544F /* OTTO */;
   if (version != kTrueType && version != kAppleTrueType && version != kCff) return false;
-  const uint32_t count = BigEndian16(bytes, 4);
+  const uint32_t count = BigEndian(bytes, 4, 2);
   if (count == 0) return false;
   uint32_t power = 1, exponent = 0;
   while (power * 2 <= count) {
@@ -157,8 +144,8 @@ bool IsWholeOpenType(const Bytes& bytes) {
     ++exponent;
   }
   const uint64_t tables_at = 12 + uint64_t{count} * 16;
-  if (BigEndian16(bytes, 6) != power * 16 || BigEndian16(bytes, 8) != exponent ||
-      BigEndian16(bytes, 10) != count * 16 - power * 16 || tables_at > bytes.size()) {
+  if (BigEndian(bytes, 6, 2) != power * 16 || BigEndian(bytes, 8, 2) != exponent ||
+      BigEndian(bytes, 10, 2) != count * 16 - power * 16 || tables_at > bytes.size()) {
     return false;
   }
   for (uint32_t table = 0; table < count; ++table) {
@@ -166,8 +153,8 @@ bool IsWholeOpenType(const Bytes& bytes) {
     for (size_t letter = at; letter < at + 4; ++letter) {
       if (bytes[letter] < 0x20 || bytes[letter] > 0x7E) return false;
     }
-    const uint64_t offset = BigEndian32(bytes, at + 8);
-    const uint64_t length = BigEndian32(bytes, at + 12);
+    const uint64_t offset = BigEndian(bytes, at + 8);
+    const uint64_t length = BigEndian(bytes, at + 12);
     if (offset < tables_at || offset + length > bytes.size()) return false;
   }
   return true;
@@ -187,8 +174,8 @@ bool IsPngWithHeader(const Bytes& bytes) {
   constexpr size_t kHeaderEnd = 8 + 4 + 4 + 13 + 4;
   if (!BeginsWith(bytes, kPngSignature) || bytes.size() < kHeaderEnd) return false;
   const std::string_view type(reinterpret_cast<const char*>(bytes.data()) + 12, 4);
-  return BigEndian32(bytes, 8) == 13 && type == "IHDR" &&
-         Crc32(bytes.data() + 12, 4 + 13) == BigEndian32(bytes, 29);
+  return BigEndian(bytes, 8) == 13 && type == "IHDR" &&
+         Crc32(bytes.data() + 12, 4 + 13) == BigEndian(bytes, 29);
 }
 
 bool IsHexDigit(char c) {

@@ -69,8 +69,9 @@ void ExpectDesignPlaced(const ConsoleFont& font, const glyphfont::Design& design
 void ExpectPsfReadsBack(const std::string& written, const ConsoleFont& font, const char* version) {
   ConsoleFont read;
   ExpectReads(version, [&] {
-    read = glyphfont::ReadWholePsf(std::vector<uint8_t>(written.begin(), written.end()),
-                                   "written.psf");
+    read = glyphfont::BaseFontOf(
+        glyphfont::ReadPsf(std::vector<uint8_t>(written.begin(), written.end()), "written.psf"),
+        "written.psf");
   });
   if (read.glyphs != font.glyphs || read.table != font.table) {
     Fault(std::string(version) + " written does not read back as the font");
@@ -190,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadAsGlyphfont(data + 8, size - 8, [modified](const std::vector<uint8_t>& bytes,
                                                 glyphfont::Warnings& warnings) {
     const ConsoleFont base =
-        glyphfont::ReadBaseFont(glyphfont::Unpack(bytes, "fuzz.font"), "fuzz.font");
+        glyphfont::ReadBaseFont(glyphfont::Unpack(bytes, "fuzz.font"), "fuzz.font", warnings);
     const glyphfont::Design design = glyphfont::BuiltinDesign();
     const ConsoleFont placed = glyphfont::ConsoleFontOf(design, base, warnings);
     ExpectDesignPlaced(placed, design, warnings);
@@ -204,13 +205,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       glyphfont::LeftOut left_out;
       // A font whose table lists no character has no line of hex.
       if (!hex.empty()) {
-        (void)glyphfont::ReadHex(std::vector<uint8_t>(hex.begin(), hex.end()), "written.hex",
-                                 read_warnings, left_out);
+        (void)glyphfont::DesignOf(
+            glyphfont::ReadHex(std::vector<uint8_t>(hex.begin(), hex.end()), "written.hex"), {},
+            "written.hex", read_warnings, left_out);
       }
     });
     const std::string bdf = glyphfont::BdfBytes(font, {"fuzz", glyphfont::kNarrowWidth, true});
     ExpectReads("BDF", [&bdf] {
-      (void)glyphfont::ReadWholeBdf(std::vector<uint8_t>(bdf.begin(), bdf.end()), "written.bdf");
+      (void)glyphfont::BaseFontOf(
+          glyphfont::ReadBdf(std::vector<uint8_t>(bdf.begin(), bdf.end()), "written.bdf"),
+          "written.bdf");
     });
 
     font = placed;

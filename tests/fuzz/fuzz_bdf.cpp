@@ -5,10 +5,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings& warnings) {
     glyphfont::LeftOut left_out;
-    if (glyphfont::IsBdf(bytes)) (void)glyphfont::ReadBdf(bytes, "fuzz.bdf", warnings, left_out);
+    if (glyphfont::IsBdf(bytes)) {
+      (void)glyphfont::DesignOf(glyphfont::ReadBdf(bytes, "fuzz.bdf"), {}, "fuzz.bdf", warnings,
+                                left_out);
+    }
   });
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings&) {
-    if (glyphfont::IsBdf(bytes)) (void)glyphfont::ReadWholeBdf(bytes, "fuzz.bdf");
+    if (glyphfont::IsBdf(bytes)) {
+      (void)glyphfont::BaseFontOf(glyphfont::ReadBdf(bytes, "fuzz.bdf"), "fuzz.bdf");
+    }
   });
   return 0;
 }

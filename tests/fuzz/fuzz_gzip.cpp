@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> unpacked = glyphfont::Unpack(bytes, "fuzz.psf.gz");
     glyphfont::LeftOut left_out;
     if (glyphfont::IsPsf(unpacked)) {
-      (void)glyphfont::ReadPsf(unpacked, "fuzz.psf.gz", {}, warnings, left_out);
+      (void)glyphfont::DesignOf(glyphfont::ReadPsf(unpacked, "fuzz.psf.gz"), {}, "fuzz.psf.gz",
+                                warnings, left_out);
     }
   });
   return 0;

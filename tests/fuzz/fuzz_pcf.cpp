@@ -6,10 +6,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings& warnings) {
     glyphfont::LeftOut left_out;
-    if (glyphfont::IsPcf(bytes)) (void)glyphfont::ReadPcf(bytes, "fuzz.pcf", warnings, left_out);
+    if (glyphfont::IsPcf(bytes)) {
+      (void)glyphfont::DesignOf(glyphfont::ReadPcf(bytes, "fuzz.pcf"), {}, "fuzz.pcf", warnings,
+                                left_out);
+    }
   });
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings&) {
-    if (glyphfont::IsPcf(bytes)) (void)glyphfont::ReadWholePcf(bytes, "fuzz.pcf");
+    if (glyphfont::IsPcf(bytes)) {
+      (void)glyphfont::BaseFontOf(glyphfont::ReadPcf(bytes, "fuzz.pcf"), "fuzz.pcf");
+    }
   });
   return 0;
 }

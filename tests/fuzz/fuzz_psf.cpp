@@ -10,13 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         glyphfont::Warnings& warnings) {
       glyphfont::LeftOut left_out;
       if (glyphfont::IsPsf(bytes)) {
-        (void)glyphfont::ReadPsf(bytes, "fuzz.psf", crop, warnings, left_out);
+        (void)glyphfont::DesignOf(glyphfont::ReadPsf(bytes, "fuzz.psf"), crop, "fuzz.psf", warnings,
+                                  left_out);
       }
     });
   }
   ReadAsGlyphfont(data, size, [](const std::vector<uint8_t>& bytes, glyphfont::Warnings&) {
     if (!glyphfont::IsPsf(bytes)) return;
-    const glyphfont::ConsoleFont font = glyphfont::ReadWholePsf(bytes, "fuzz.psf");
+    const glyphfont::ConsoleFont font = 
+        glyphfont::BaseFontOf(glyphfont::ReadPsf(bytes, "fuzz.psf"), "fuzz.psf");
     (void)glyphfont::Psf2Bytes(font);
     (void)glyphfont::Psf1Bytes(font);
   });

@@ -8,11 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* name : {"fuzz.f8", "fuzz.f14", "fuzz.f16"}) {
       try {
         glyphfont::LeftOut left_out;
-        (void)glyphfont::ReadRaw(bytes, glyphfont::RawHeightOfName(name), {}, name, left_out);
-      } catch (const glyphfont::Failure&) {
-      }
-      try {
-        (void)glyphfont::ReadWholeRaw(bytes, glyphfont::RawHeightOfName(name), name);
+        const glyphfont::ReadFont font =
+            glyphfont::ReadRaw(bytes, glyphfont::RawHeightOfName(name), name);
+        glyphfont::Warnings warnings;
+        (void)glyphfont::DesignOf(font, {}, name, warnings, left_out);
+        (void)glyphfont::BaseFontOf(font, name);
       } catch (const glyphfont::Failure&) {
       }
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 template <typename Reader>
 void ReadAsGlyphfont(const uint8_t* data, size_t size, Reader read) {

@@ -401,7 +401,7 @@ TEST_F(GlyphfontBase, BaseFontsThatCannotServeAreRefused) {
       {"missing.psf", "cannot read missing.psf"},
       {"cut.psf", "cut short"},
       {"cut.psf.gz", "broken or cut short"},
-      {"notes.txt", "not a PSF, BDF or PCF font"},
+      {"notes.txt", "not a PSF, BDF, PCF or Unifont hex font"},
   };
   if (test_support::FileExists(kConsoleFonts + "Cyr_a8x14.psf.gz")) {
     cases.push_back({kConsoleFonts + "Cyr_a8x14.psf.gz", "14"});

@@ -10,6 +10,7 @@
 
 #include "platform/internal/cp437.h"
 #include "tests/support/glyphfont_support.h"
+#include "tests/tools/glyphfont_in_process.h"
 
 namespace glyphfont_test {
 namespace {
@@ -424,7 +425,7 @@ TEST(GlyphfontImportForms, BadPcfIsRefusedWithWhatIsWrong) {
       {"bytes swapped in units of 8", "a.pcf", Pack(eight.Tables()),
        "a.pcf: the PCF bitmaps table swaps its bytes in units of 8"},
   };
-  ExpectImportRefused(cases);
+  ExpectReadRefused(cases);
 }
 
 TEST(GlyphfontImportForms, UnifontHexReadAndWritten) {
@@ -476,7 +477,7 @@ TEST(GlyphfontImportForms, UnifontHexReadAndWritten) {
   for (const std::string& line :
        {std::string("glyphfont: warning: mixed.hex: the font has 'A' (65) twice; took the first\n"
                     "glyphfont: warning: mixed.hex: passed over 2 glyphs wider than 8 dots\n"
-                    "glyphfont: warning: mixed.hex: the font has no '!' (33); left it blank\n"),
+                    "glyphfont: warning: mixed.hex: the font has no glyph for '!' (33); left it blank\n"),
         LeftOutLine("mixed.hex",
                     "1 glyph outside codes 33-126, the space and 1 glyph of a character already "
                     "taken")}) {
@@ -518,7 +519,7 @@ TEST(GlyphfontImportForms, BadHexIsRefusedWithWhatIsWrong) {
       {"cut short", "a.hex", "0041:" + glyph + "\n0042:0000",
        "a.hex:2: the glyph of U+0042 is not 32"},
   };
-  ExpectImportRefused(cases);
+  ExpectReadRefused(cases);
 }
 
 }  // namespace

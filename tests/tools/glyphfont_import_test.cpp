@@ -9,6 +9,7 @@
 
 #include "platform/internal/png_image.h"
 #include "tests/support/glyphfont_support.h"
+#include "tests/tools/glyphfont_in_process.h"
 
 namespace glyphfont_test {
 namespace {
@@ -165,7 +166,7 @@ TEST(GlyphfontImport, ABdfWithOneCharacterFillsItAndWarnsOfTheRest) {
   full.fill(0xFF);
   EXPECT_EQ(glyphs['A' - 33], full);
   EXPECT_EQ(glyphs['B' - 33], Rows{});
-  EXPECT_NE(result.err.find("the font has no 'B' (66); left it blank"), std::string::npos);
+  EXPECT_NE(result.err.find("the font has no glyph for 'B' (66); left it blank"), std::string::npos);
 
   // A tight box: 3 columns from column 2, 2 rows with the baseline under the lower one.
   WriteFile(dir.File("b.bdf"),
@@ -410,7 +411,7 @@ TEST(GlyphfontImport, HostileNumbersAndSizesAreRefusedBeforeTheyAreUsed) {
        "the gzip data is broken or cut short in member 2"},
       {"gzip that unpacks to more than 64 MiB", "a.psf.gz", bomb, "unpacks to more than 64 MiB"},
   };
-  ExpectImportRefused(cases);
+  ExpectReadRefused(cases);
 }
 
 TEST(GlyphfontImport, InputsThatAreNoRegularFilesAreRefusedWithoutWaiting) {

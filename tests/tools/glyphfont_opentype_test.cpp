@@ -96,14 +96,17 @@ for glyph in range(face.num_glyphs):
     face.load_glyph(glyph, flags)
     slot = face.glyph
     bitmap = slot.bitmap
+    # Each read of a bitmap's field converts it anew: the buffer is read once a glyph.
+    buffer, pitch, mono = bitmap.buffer, bitmap.pitch, bitmap.pixel_mode == freetype.FT_PIXEL_MODE_MONO
+    top, left = slot.bitmap_top, slot.bitmap_left
     cell = [['.'] * (width * scale) for _ in range(16 * scale)]
     for y in range(bitmap.rows):
         for x in range(bitmap.width):
-            if bitmap.pixel_mode == freetype.FT_PIXEL_MODE_MONO:
-                level = 255 if bitmap.buffer[y * bitmap.pitch + x // 8] & (0x80 >> x % 8) else 0
+            if mono:
+                level = 255 if buffer[y * pitch + x // 8] & (0x80 >> x % 8) else 0
             else:
-                level = bitmap.buffer[y * bitmap.pitch + x]
-            row, column = ascent - slot.bitmap_top + y, slot.bitmap_left + x
+                level = buffer[y * pitch + x]
+            row, column = ascent - top + y, left + x
             inside = 0 <= row < len(cell) and 0 <= column < len(cell[0])
             if level == 0:
                 continue
@@ -113,7 +116,7 @@ for glyph in range(face.num_glyphs):
                 cell[row][column] = '?'
             else:
                 print('outside', glyph)
-    drawn = 'strike' if bitmap.pixel_mode == freetype.FT_PIXEL_MODE_MONO else 'outline'
+    drawn = 'strike' if mono else 'outline'
     print(slot.advance.x / 64, drawn, ''.join(''.join(row) for row in cell))
 )";
 

@@ -1,6 +1,6 @@
 // glyphfont import of the fonts Debian installs: every console font, every PCF font of X11's
 // misc folder (xfonts-base's and Terminus's) against its BDF as pcf2bdf writes it, also as a
-// base font, and GNU Unifont's hex file.
+// base font (read in-process), and GNU Unifont's hex file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "tests/support/glyphfont_support.h"
+#include "tools/glyphfont/files.h"
+#include "tools/glyphfont/formats.h"
 
 namespace glyphfont_test {
 namespace {
@@ -37,15 +39,6 @@ std::vector<std::string> FilesOf(const std::string& folder, const std::string& e
 // How many of a sweep's fonts must have gone a way to show the package that holds them is
 // there: in the sanitized build's sample, one.
 int AtLeast(int of_all) { return test_support::kSanitizedBuild ? 1 : of_all; }
-
-// The standard error of an import with the input's name taken out, to compare two imports.
-std::string MessagesOf(const ProcessResult& result, const std::string& input) {
-  std::string messages = result.err;
-  for (size_t at = messages.find(input); at != std::string::npos; at = messages.find(input)) {
-    messages.replace(at, input.size(), "IN");
-  }
-  return messages;
-}
 
 // PsfGlyphs, also of a font whose Unicode table ends in one stray byte, which glyphfont passes
 // over and psfxtable refuses.
@@ -123,27 +116,64 @@ void ForEachXFontAndItsBdf(const std::function<void(const TempDir& dir)>& check)
   }
 }
 
+// What the formats' code makes of a file, in-process, every message naming it IN: its design as
+// import takes it, or the whole font over a design as --base takes it, written as a .hex; the
+// warnings; the message that refuses it, "" for none.
+struct Outcome {
+  std::string refusal;
+  glyphfont::Warnings warnings;
+  std::string written;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome Imported(const std::string& path) {
+  Outcome outcome;
+  try {
+    const std::vector<uint8_t> bytes = glyphfont::ReadInput(path);
+    glyphfont::LeftOut left_out;
+    const glyphfont::Design design = glyphfont::DesignOf(
+        glyphfont::FormatOf(bytes, path)->read(bytes, "IN"), {}, "IN", outcome.warnings, left_out);
+    outcome.warnings.push_back(glyphfont::LeftOutLine(left_out));
+    outcome.written = glyphfont::FontFileBytes(design);
+  } catch (const glyphfont::Failure& failure) {
+    outcome.refusal = failure.what();
+  }
+  return outcome;
+}
+
+Outcome Based(const std::string& path, const glyphfont::Design& design) {
+  Outcome outcome;
+  try {
+    const glyphfont::ConsoleFont base =
+        glyphfont::ReadBaseFont(glyphfont::ReadInput(path), "IN", outcome.warnings);
+    glyphfont::ConsoleFont font = glyphfont::ConsoleFontOf(design, base, outcome.warnings);
+    glyphfont::DropUnheldCharacters(font, U"", "Unifont hex", outcome.warnings);
+    outcome.written = glyphfont::HexBytes(font);
+  } catch (const glyphfont::Failure& failure) {
+    outcome.refusal = failure.what();
+  }
+  return outcome;
+}
+
 // Of each font both imports succeed and give the same glyphs and messages, or both refuse it.
 TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
   if (FindProgram("pcf2bdf").empty()) GTEST_SKIP() << "pcf2bdf is not installed";
   int same = 0, refused = 0;
   ForEachXFontAndItsBdf([&](const TempDir& dir) {
-    ProcessResult pcf = Glyphfont(dir, {"import", "font.pcf", "pcf.scr"});
-    ProcessResult bdf = Glyphfont(dir, {"import", "font.bdf", "bdf.scr"});
-    ASSERT_EQ(pcf.exit_code, bdf.exit_code) << pcf.err << bdf.err;
-    if (pcf.exit_code != 0) {
-      EXPECT_EQ(pcf.exit_code, 1);
+    const Outcome pcf = Imported(dir.File("font.pcf"));
+    const Outcome bdf = Imported(dir.File("font.bdf"));
+    ASSERT_EQ(pcf.refusal.empty(), bdf.refusal.empty()) << pcf.refusal << bdf.refusal;
+    if (!pcf.refusal.empty()) {
       // The same reason, in each format's words.
       for (const char* reason : {"does not fit the 16-row cell", "lies outside the 8x"}) {
-        EXPECT_EQ(pcf.err.find(reason) == std::string::npos,
-                  bdf.err.find(reason) == std::string::npos)
-            << pcf.err << bdf.err;
+        EXPECT_EQ(pcf.refusal.find(reason) == std::string::npos,
+                  bdf.refusal.find(reason) == std::string::npos)
+            << pcf.refusal << bdf.refusal;
       }
       ++refused;
       return;
     }
-    EXPECT_EQ(MessagesOf(pcf, "font.pcf"), MessagesOf(bdf, "font.bdf"));
-    EXPECT_EQ(ReadFile(dir.File("pcf.scr")), ReadFile(dir.File("bdf.scr")));
+    EXPECT_EQ(pcf, bdf);
     ++same;
   });
   RecordProperty("same", same);
@@ -157,18 +187,12 @@ TEST(GlyphfontSystemFonts, XFontsGiveWhatTheirBdfGives) {
 TEST(GlyphfontSystemFonts, XFontsServeAsBaseFontsAsTheirBdfDoes) {
   if (FindProgram("pcf2bdf").empty()) GTEST_SKIP() << "pcf2bdf is not installed";
   int based = 0;
-  TempDir design;
-  WriteFile(design.File("design.scr"), FontFile(PatternGlyphs()));
+  const glyphfont::Design design = PatternGlyphs();
   ForEachXFontAndItsBdf([&](const TempDir& dir) {
-    ProcessResult pcf =
-        Glyphfont(dir, {"export", design.File("design.scr"), "pcf.hex", "--base", "font.pcf"});
-    ProcessResult bdf =
-        Glyphfont(dir, {"export", design.File("design.scr"), "bdf.hex", "--base", "font.bdf"});
-    ASSERT_EQ(pcf.exit_code, bdf.exit_code) << pcf.err << bdf.err;
-    EXPECT_EQ(MessagesOf(pcf, "font.pcf"), MessagesOf(bdf, "font.bdf"));
-    if (pcf.exit_code != 0) return;
-    EXPECT_EQ(ReadFile(dir.File("pcf.hex")), ReadFile(dir.File("bdf.hex")));
-    ++based;
+    const Outcome pcf = Based(dir.File("font.pcf"), design);
+    const Outcome bdf = Based(dir.File("font.bdf"), design);
+    EXPECT_EQ(pcf, bdf);
+    if (pcf.refusal.empty()) ++based;
   });
   RecordProperty("based", based);
   // 8x16 of xfonts-base, and Terminus's of 16 rows in Unicode and ISO 8859-1; the sample may

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/internal/cp437.h"
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {
 

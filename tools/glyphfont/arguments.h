@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {
 

@@ -57,13 +57,10 @@ struct Line {
 
 class BdfReader {
  public:
-  // With `whole`, every character goes into it too, and the cell must be 16 rows high.
-  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path,
-            ConsoleFont* whole = nullptr)
-      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path),
-        whole_(whole) {}
+  BdfReader(const std::vector<uint8_t>& bytes, const std::string& path)
+      : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path_(path) {}
 
-  Design Read(Warnings& warnings, LeftOut& left_out);
+  ReadFont Read();
 
  private:
   // The next line that is not a comment or blank; nullopt at the end of the file.
@@ -73,15 +70,20 @@ class BdfReader {
   [[noreturn]] void Fail(const std::string& message) const;
   // Word `index` of the line as a whole number from `low` to `high`; Failure for anything else.
   int Number(const Line& line, size_t index, int low = INT_MIN, int high = INT_MAX) const;
-  void ReadCharacter(const Line& start, Design& design, std::array<bool, kLastCode + 1>& seen,
-                     Warnings& warnings, LeftOut& left_out);
+  // One character into font_. A fault of its bitmap is noted as the glyph's, and the rest of
+  // it passed over: import takes codes 33 to 126 alone, and the others may be any size, such as
+  // a double-width glyph of a Unicode font.
+  void ReadCharacter(const Line& start);
+  // The rows of a character whose BITMAP line is `line`, in the cell.
+  RowBytes ReadBitmap(const Line& line, const std::string& character,
+                      const std::array<int, 4>& box);
 
   std::string_view text_;
   const std::string& path_;
-  ConsoleFont* whole_;
+  ReadFont font_;
+  std::string_view last_keyword_;  // of the line Next gave last
   size_t at_ = 0;
   int64_t line_number_ = 0;
-  int top_padding_ = 0;  // rows above a shorter font's cell in the 16-row cell
   int ascent_ = 0;
   int descent_ = 0;
 };
@@ -102,7 +104,10 @@ std::optional<Line> BdfReader::Next() {
       line.words.push_back(content.substr(start, stop - start));
       from = stop;
     }
-    if (!line.words.empty() && line.keyword() != "COMMENT") return line;
+    if (!line.words.empty() && line.keyword() != "COMMENT") {
+      last_keyword_ = line.keyword();
+      return line;
+    }
   }
   return std::nullopt;
 }
@@ -135,7 +140,7 @@ int BdfReader::Number(const Line& line, size_t index, int low, int high) const {
   return value;
 }
 
-Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
+ReadFont BdfReader::Read() {
   if (text_.size() > kMaxInputBytes) {
     Fail("larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB, far more than a font");
   }
@@ -171,38 +176,30 @@ Design BdfReader::Read(Warnings& warnings, LeftOut& left_out) {
   if (!has_bounding_box) Fail("FONTBOUNDINGBOX is missing");
   if (!ascent || !descent) Fail("the property FONT_ASCENT or FONT_DESCENT is missing");
   charset.erase(std::remove(charset.begin(), charset.end(), '"'), charset.end());
-  if (whole_ != nullptr) ExpectUnicodeCharset(charset, path_);
+  font_.charset = charset;
   // Added in 64 bits: the file's ints cannot overflow there.
   ExpectCellFits(*ascent, *descent, path_);
-  if (whole_ != nullptr) ExpectBaseFontRows(int64_t{*ascent} + *descent, path_);
   ascent_ = *ascent;
   descent_ = *descent;
-  top_padding_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;
+  font_.rows = ascent_ + descent_;
   const int announced = Number(line, 1, 0);
 
-  Design design{};
-  std::array<bool, kLastCode + 1> seen{};
   int64_t characters = 0;
   for (Line next = Expect("ENDFONT"); next.keyword() != "ENDFONT"; next = Expect("ENDFONT")) {
     if (next.keyword() != "STARTCHAR") {
       Fail(next, "STARTCHAR or ENDFONT expected, not " + std::string(next.keyword()));
     }
-    ReadCharacter(next, design, seen, warnings, left_out);
+    ReadCharacter(next);
     ++characters;
   }
   if (characters != announced) {
     Fail("CHARS announces " + std::to_string(announced) + " characters, the file holds " +
          std::to_string(characters));
   }
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    if (!seen[code]) warnings.push_back("the font has no " + CharName(code) + "; left it blank");
-  }
-  return design;
+  return std::move(font_);
 }
 
-void BdfReader::ReadCharacter(const Line& start, Design& design,
-                              std::array<bool, kLastCode + 1>& seen, Warnings& warnings,
-                              LeftOut& left_out) {
+void BdfReader::ReadCharacter(const Line& start) {
   std::optional<int> encoding;
   std::optional<std::array<int, 4>> box;  // width, height, x and y offset from the origin
   bool has_width = false;
@@ -226,22 +223,40 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   if (!has_width) Fail(line, character + " has no DWIDTH");
   if (!box) Fail(line, character + " has no BBX");
   const bool ascii = *encoding >= kFirstCode && *encoding <= kLastCode;
-  if (!ascii && whole_ == nullptr) {
-    // Only codes 33 to 126 are taken: the others may be any size, such as a double-width glyph
-    // of a Unicode font.
-    for (Line skipped = Expect("ENDCHAR"); skipped.keyword() != "ENDCHAR";
-         skipped = Expect("ENDCHAR")) {
-    }
-    ++(*encoding == ' ' ? left_out.spaces : left_out.outside);
-    return;
-  }
   if (ascii) character = CharName(*encoding);
+  RowBytes rows{};
+  std::string fault;
+  try {
+    rows = ReadBitmap(line, character, *box);
+  } catch (const Failure& failure) {
+    fault = failure.what();
+    // The rest of the character, unless its ENDCHAR was what failed.
+    if (last_keyword_ != "ENDCHAR") {
+      for (Line skipped = Expect("ENDCHAR"); skipped.keyword() != "ENDCHAR";
+           skipped = Expect("ENDCHAR")) {
+      }
+    }
+  }
+  const size_t glyph = font_.glyphs();
+  font_.bitmaps.insert(font_.bitmaps.end(), rows.begin(), rows.begin() + font_.rows);
+  // An unencoded glyph, or one of another encoding's numbers, stands for no character.
+  GlyphCharacters entry;
+  if (*encoding >= 0 && *encoding <= kLastUnicode) {
+    entry.characters.push_back(static_cast<char32_t>(*encoding));
+  }
+  font_.table.push_back(entry);
+  if (!fault.empty() || !font_.faults.empty()) font_.faults.resize(glyph + 1);
+  if (!fault.empty()) font_.faults[glyph] = fault;
+}
+
+RowBytes BdfReader::ReadBitmap(const Line& line, const std::string& character,
+                               const std::array<int, 4>& box) {
   // The numbers are ints and the font's rows at most 16, so that no sum of them overflows in
   // 64 bits; the box is checked against the cell before a row is stored.
-  const auto [width, height, x, y] = *box;
-  const int64_t cell_top = top_padding_, cell_bottom = int64_t{top_padding_} + ascent_ + descent_;
-  const int64_t top = cell_top + ascent_ - (int64_t{y} + height);
-  if (width < 0 || height < 0 || x < 0 || int64_t{x} + width > kCellColumns || top < cell_top ||
+  const auto [width, height, x, y] = box;
+  const int64_t cell_bottom = int64_t{ascent_} + descent_;
+  const int64_t top = ascent_ - (int64_t{y} + height);
+  if (width < 0 || height < 0 || x < 0 || int64_t{x} + width > kCellColumns || top < 0 ||
       top + height > cell_bottom) {
     Fail(line, character + " lies outside the " + std::to_string(kCellColumns) + "x" +
                    std::to_string(ascent_ + descent_) + " cell: BBX " + std::to_string(width) +
@@ -266,27 +281,7 @@ void BdfReader::ReadCharacter(const Line& start, Design& design,
   }
   Line end = Expect("ENDCHAR");
   if (end.keyword() != "ENDCHAR") Fail(end, character + " has more than its bitmap rows");
-  if (whole_ != nullptr) {
-    if (whole_->glyphs.size() >= kMaxFontGlyphs) {
-      Fail(end, "more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
-    }
-    whole_->glyphs.push_back(rows);
-    whole_->origin.push_back(Origin::kBaseFont);
-    // An unencoded glyph, or one of another encoding's numbers, stands for no character.
-    GlyphCharacters entry;
-    if (*encoding >= 0 && *encoding <= kLastUnicode) {
-      entry.characters.push_back(static_cast<char32_t>(*encoding));
-    }
-    whole_->table.push_back(entry);
-  }
-  if (!ascii) return;
-  if (seen[*encoding]) {
-    warnings.push_back("the font has " + character + " twice; took the first");
-    ++left_out.repeated;
-    return;
-  }
-  seen[*encoding] = true;
-  GlyphOf(design, *encoding) = rows;
+  return rows;
 }
 
 }  // namespace
@@ -357,17 +352,8 @@ bool IsBdf(const std::vector<uint8_t>& bytes) {
          std::equal(kBdfStart.begin(), kBdfStart.end(), bytes.begin());
 }
 
-Design ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out) {
-  return BdfReader(bytes, path).Read(warnings, left_out);
-}
-
-ConsoleFont ReadWholeBdf(const std::vector<uint8_t>& bytes, const std::string& path) {
-  ConsoleFont font;
-  Warnings ascii_warnings;  // a base font needs no ASCII character
-  LeftOut left_out;         // and leaves out no glyph
-  BdfReader(bytes, path, &font).Read(ascii_warnings, left_out);
-  return font;
+ReadFont ReadBdf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  return BdfReader(bytes, path).Read();
 }
 
 }  // namespace glyphfont

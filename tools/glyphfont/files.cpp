@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "platform/internal/gzip.h"
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {
 

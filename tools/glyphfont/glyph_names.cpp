@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {
 

@@ -68,15 +68,14 @@ bool IsHex(const std::vector<uint8_t>& bytes) {
   return CodePointOf(text) >= 0;
 }
 
-Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out) {
+ReadFont ReadHex(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (bytes.size() > kMaxInputBytes) {
     throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
                   " MiB, far more than a font");
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  Design design{};
-  std::array<bool, kLastCode + 1> seen{};
+  ReadFont font;
+  font.rows = kCellRows;
   int64_t wide = 0;
   int64_t number = 0;
   for (size_t at = 0; at < text.size();) {
@@ -106,28 +105,16 @@ Design ReadHex(const std::vector<uint8_t>& bytes, const std::string& path, Warni
       ++wide;
       continue;
     }
-    if (code < kFirstCode || code > kLastCode) {
-      ++(code == ' ' ? left_out.spaces : left_out.outside);
-      continue;
+    for (size_t row = 0; row < kCellRows; ++row) {
+      font.bitmaps.push_back(HexByte(digits.substr(2 * row, 2)));
     }
-    if (seen[code]) {
-      warnings.push_back("the font has " + CharName(static_cast<int>(code)) +
-                         " twice; took the first");
-      ++left_out.repeated;
-      continue;
-    }
-    seen[code] = true;
-    RowBytes& rows = GlyphOf(design, static_cast<int>(code));
-    for (size_t row = 0; row < rows.size(); ++row) rows[row] = HexByte(digits.substr(2 * row, 2));
+    font.table.push_back({{static_cast<char32_t>(code)}, {}});
   }
   if (wide > 0) {
-    warnings.push_back("passed over " + std::to_string(wide) +
-                       (wide == 1 ? " glyph" : " glyphs") + " wider than 8 dots");
+    font.notes.push_back("passed over " + std::to_string(wide) +
+                         (wide == 1 ? " glyph" : " glyphs") + " wider than 8 dots");
   }
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    if (!seen[code]) warnings.push_back("the font has no " + CharName(code) + "; left it blank");
-  }
-  return design;
+  return font;
 }
 
 }  // namespace glyphfont

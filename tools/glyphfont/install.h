@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -25,49 +26,61 @@ namespace glyphfont {
 
 namespace {
 
-constexpr char kExportHelp[] =
-    "Writes the font file FONT.SCR in the format of OUT's extension, or F:\n"
-    "  psf   PC Screen Font 2 for the Linux console (setfont): 256 glyphs of 8x16 and a\n"
-    "        Unicode table for code page 437; codes 33-126 from FONT.SCR, 32 blank, the\n"
-    "        others from the built-in VGA font. --psf1 writes version 1 instead.\n"
-    "  bdf   BDF 2.1 for X11's core fonts (bdftopcf, mkfontdir, xset +fp) and font tools:\n"
-    "        the 94 characters and a blank space, the default character; --full all 256\n"
-    "        codes of the console font by their Unicode characters.\n"
-    "  f16   the raw 4,096 bytes of 256 x 16 row bytes, as the VGA holds them.\n"
-    "  png   a font sheet of the 94 glyphs, --scale N pixels a dot (1-16, default 4),\n"
-    "        --text TEXT drawn with the font below them. `glyphfont import` reads it back.\n"
-    "  h     a C array of the 94 x 16 row bytes.\n"
-    "  hex   GNU Unifont's .hex: every character of the console font's table with its\n"
-    "        glyph, in the order of the characters, as 8x16 glyphs.\n"
-    "  otb   OpenType bitmap font for GTK, Pango and others that take no BDF: 256 glyphs of\n"
-    "        code page 437 as in psf, with a Unicode map, one strike of 16 pixels.\n"
-    "  ttf   TrueType font for browsers and terminal emulators: the same glyphs, each dot a\n"
-    "        square, exact at 16 pixels (12 points at 96 dpi) and its multiples, and as\n"
-    "        bitmap strikes of 16 and 32 pixels, the cell that xterm and urxvt take.\n"
-    "--name NAME names the font in BDF, C, OTB and TTF (default: FONT.SCR's name). --width 9\n"
-    "makes BDF, PNG, OTB and TTF glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th\n"
-    "for C0h-DFh, the line-graphics codes, and is blank for the others.\n"
-    "--base FONT takes every glyph and the Unicode table from the console font FONT (PSF,\n"
-    "BDF or PCF, gzipped too, or raw 8x16) for psf, bdf, f16, hex, otb and ttf, FONT.SCR's 94\n"
-    "glyphs on those its table gives U+0021-U+007E (without a table: on codes 33-126); bdf\n"
-    "then holds them all.\n";
+// `paragraph` in lines of at most 80 columns, broken at spaces.
+std::string Wrapped(const std::string& paragraph) {
+  constexpr size_t kColumns = 80;
+  std::string wrapped;
+  size_t line_start = 0;
+  for (size_t at = 0; at < paragraph.size();) {
+    size_t end = paragraph.find(' ', at);
+    if (end == std::string::npos) end = paragraph.size();
+    if (end - line_start > kColumns && at > line_start) {
+      wrapped.back() = '\n';
+      line_start = at;
+    }
+    wrapped.append(paragraph, at, end - at).append(" ");
+    at = end + 1;
+  }
+  if (!wrapped.empty()) wrapped.back() = '\n';
+  return wrapped;
+}
 
-constexpr char kImportHelp[] =
-    "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
-    "content or F:\n"
-    "  psf   PC Screen Font 1 or 2 of glyphs 8 dots wide and up to 32 rows, gzip-compressed\n"
-    "        too (the console fonts of /usr/share/consolefonts); a font whose Unicode table\n"
-    "        puts the characters elsewhere is read through the table.\n"
-    "  bdf   BDF with a cell of 8 columns and at most 16 rows.\n"
-    "  pcf   PCF, X11's compiled BDF (/usr/share/fonts/X11/misc), read as a BDF.\n"
-    "  hex   GNU Unifont's .hex: U+0021-U+007E of its 8x16 glyphs.\n"
-    "  raw   256 glyphs of row bytes (.f16, .f14, .f8, also .gz: the height from the name,\n"
-    "        else from the size).\n"
-    "  png   a sheet that `glyphfont export` wrote, retouched or not, of 8- or 9-dot glyphs.\n"
-    "Glyphs of fewer than 16 rows sit in the middle of the cell; of a PSF or raw font of more,\n"
-    "--crop FIRST-LAST keeps the rows FIRST to LAST, counted from 1 (--crop 2-17 of 18).\n"
-    "The glyphs of other codes, the space and repeated characters are left out, and counted in\n"
-    "one line on standard error.\n";
+// The export's and the import's help, each format's lines and lists from the table.
+std::string ExportHelp() {
+  std::string help = "Writes the font file FONT.SCR in the format of OUT's extension, or F:\n";
+  for (const Format* format : Formats()) help += format->export_help;
+  return help +
+         Wrapped("--name NAME names the font in " +
+                 FormatList([](const Format& format) { return format.named_font; },
+                            &Format::title) +
+                 " (default: FONT.SCR's name). --width 9 makes " +
+                 FormatList([](const Format& format) { return format.nine_dots; },
+                            &Format::title) +
+                 " glyphs of the VGA's 9-dot cell: the 9th dot repeats the 8th for C0h-DFh, the "
+                 "line-graphics codes, and is blank for the others.") +
+         Wrapped("--base FONT takes every glyph and the Unicode table from the console font "
+                 "FONT (" +
+                 FormatList([](const Format& format) { return format.base; }, &Format::title) +
+                 ", gzipped too) for " +
+                 FormatList([](const Format& format) { return format.whole; },
+                            &Format::extension) +
+                 ", FONT.SCR's 94 glyphs on those its table gives U+0021-U+007E (without a "
+                 "table: on codes 33-126); bdf then holds them all.");
+}
+
+std::string ImportHelp() {
+  std::string help =
+      "Writes the characters 33-126 of the font IN as the font file OUT.SCR. IN is, by its\n"
+      "content or F:\n";
+  for (const Format* format : Formats()) help += format->import_help;
+  return help +
+         Wrapped("Glyphs of fewer than 16 rows sit in the middle of the cell; of a " +
+                 FormatList([](const Format& format) { return format.crop; }, &Format::title) +
+                 " font of more, --crop FIRST-LAST keeps the rows FIRST to LAST, counted from 1 "
+                 "(--crop 2-17 of 18).") +
+         Wrapped("The glyphs of other codes, the space and repeated characters are left out, "
+                 "and counted in one line on standard error.");
+}
 
 constexpr char kBuiltinHelp[] =
     "Writes the built-in VGA font's 94 printable characters as a font file, to start from.\n";
@@ -125,11 +138,12 @@ void PrintWarnings(const std::string& path, const Warnings& warnings) {
 
 // A font file is written where the user asked for one, not under another format's name.
 void ExpectFontFileName(const std::string& path) {
-  std::string extension = Extension(path);
-  bool other_format = extension == "psf" || extension == "bdf" || extension == "png" ||
-                      extension == "h" || extension == "otb" || extension == "ttf" ||
-                      extension == "gz" || extension == "pcf" || extension == "hex" ||
-                      RawHeightOfName(path) > 0;
+  const std::string extension = Extension(path);
+  bool other_format = extension == "gz";
+  for (const Format* format : Formats()) {
+    other_format = other_format || extension == format->extension ||
+                   (format->named != nullptr && format->named(path));
+  }
   if (other_format) {
     throw UsageError(path + " names a ." + extension +
                      " file, but this writes a font file (.SCR); to convert to ." + extension +
@@ -137,41 +151,17 @@ void ExpectFontFileName(const std::string& path) {
   }
 }
 
-// What each format of export can hold beyond its 8x16 glyphs.
-struct ExportFormat {
-  const char* extension;
-  bool nine_dots;  // --width 9
-  bool named;      // --name
-  bool full;       // --full; the others hold all 256 codes or only the 94 by their nature
-  bool based;      // --base: a whole console font
-};
-
-constexpr ExportFormat kExportFormats[] = {
-    {"psf", false, false, false, true}, {"bdf", true, true, true, true},
-    {"f16", false, false, false, true}, {"png", true, false, false, false},
-    {"h", false, true, false, false},   {"otb", true, true, false, true},
-    {"ttf", true, true, false, true},   {"hex", false, false, false, true},
-};
-
-// "psf, bdf, f16, png or h", or of those that `takes` an option.
-std::string FormatList(bool ExportFormat::*takes = nullptr, const char* prefix = "") {
-  std::vector<std::string> names;
-  for (const ExportFormat& format : kExportFormats) {
-    if (takes == nullptr || format.*takes) names.push_back(prefix + std::string(format.extension));
-  }
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i) {
-    list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-  }
-  return list;
-}
+bool Written(const Format& format) { return format.write != nullptr; }
 
 // UsageError when `option` is given for a format that cannot hold what it asks for.
-void ExpectFormatTakes(const ExportFormat& format, bool asked, bool ExportFormat::*takes,
-                       const std::string& option) {
-  if (asked && !(format.*takes)) {
-    throw UsageError(option + " is for " + FormatList(takes) + " output; " + format.extension +
-                     " cannot hold it");
+void ExpectFormatTakes(const Format& format, bool asked,
+                       const std::function<bool(const Format&)>& takes, const std::string& option) {
+  if (asked && !takes(format)) {
+    throw UsageError(option + " is for " +
+                     FormatList([&takes](const Format& other) {
+                       return Written(other) && takes(other);
+                     }, &Format::extension) +
+                     " output; " + format.extension + " cannot hold it");
   }
 }
 
@@ -181,30 +171,17 @@ int64_t ModifiedTime(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? int64_t{info.st_mtime} : 0;
 }
 
-// The whole font an export in `extension` writes: the design in the base font of --base, whose
+// The whole font an export in `format` writes: the design in the base font of --base, whose
 // path joins the inputs, less the characters the format cannot hold, or in the built-in one.
-ConsoleFont ExportedFont(const Arguments& arguments, const std::string& extension,
-                         const Design& design, std::vector<std::string>& inputs) {
-  if (!arguments.Has("base")) return ConsoleFontOf(design);
+ConsoleFont ExportedFont(const Arguments& arguments, const Format& format, const ExportJob& job,
+                         std::vector<std::string>& inputs) {
+  if (!arguments.Has("base")) return ConsoleFontOf(job.design);
   const std::string& base_path = arguments.options.at("base");
   inputs.push_back(base_path);
   Warnings warnings;
-  ConsoleFont font = ConsoleFontOf(design, ReadBaseFont(base_path), warnings);
-  const bool psf1 = arguments.Has("psf1");
-  if (extension == "otb" || extension == "ttf") {
-    DropUnheldCharacters(font, kCmapEnd, "OpenType", warnings);
-  } else if (extension == "psf") {
-    DropUnheldCharacters(font, psf1 ? kPsf1Markers : U"", psf1 ? "PSF1" : "PSF2", warnings);
-  } else if (extension != "f16") {
-    DropUnheldCharacters(font, U"", extension == "bdf" ? "BDF" : "Unifont hex", warnings);
-  }
-  // PSF2 holds any number of glyphs and other programs read such fonts, so it is written; the
-  // warning tells that it is no console font. PSF1 refuses it.
-  if (extension == "psf" && !psf1 && !ConsoleTakes(font)) {
-    warnings.push_back("the base font has " + std::to_string(font.glyphs.size()) +
-                       " glyphs, and so has the PSF written, but the Linux console takes fonts "
-                       "of 256 or 512 glyphs alone");
-  }
+  const ConsoleFont base = ReadBaseFont(base_path, warnings);
+  ConsoleFont font = ConsoleFontOf(job.design, base, warnings);
+  format.fit_table(font, job, warnings);
   PrintWarnings(base_path, warnings);
   return font;
 }
@@ -215,69 +192,63 @@ int Export(const Arguments& arguments) {
   const std::string& out = arguments.positional[1];
   std::string extension = arguments.Has("format") ? Lower(arguments.options.at("format"))
                                                   : Extension(out);
-  const ExportFormat* found = std::find_if(
-      std::begin(kExportFormats), std::end(kExportFormats),
-      [&extension](const ExportFormat& format) { return extension == format.extension; });
-  if (found == std::end(kExportFormats)) {
-    throw UsageError(arguments.Has("format")
-                         ? "unknown format " + extension + "; " + FormatList()
-                         : "cannot tell the format from the name " + out + "; end it in " +
-                               FormatList(nullptr, ".") + ", or give --format");
+  const Format* found = nullptr;
+  for (const Format* format : Formats()) {
+    if (Written(*format) && extension == format->extension) found = format;
   }
-  const ExportFormat& format = *found;
-  ExportForm form = ExportFormOf(arguments, font_path);
-  ExpectFormatTakes(format, form.width == kNineDotWidth, &ExportFormat::nine_dots, "--width 9");
-  ExpectFormatTakes(format, arguments.Has("name"), &ExportFormat::named, "--name");
-  if (form.full && !format.full) {
+  if (found == nullptr) {
+    throw UsageError(arguments.Has("format")
+                         ? "unknown format " + extension + "; " +
+                               FormatList(Written, &Format::extension)
+                         : "cannot tell the format from the name " + out + "; end it in " +
+                               FormatList(Written, &Format::extension, ".") +
+                               ", or give --format");
+  }
+  const Format& format = *found;
+  ExportJob job;
+  job.form = ExportFormOf(arguments, font_path);
+  ExpectFormatTakes(format, job.form.width == kNineDotWidth,
+                    [](const Format& other) { return other.nine_dots; }, "--width 9");
+  ExpectFormatTakes(format, arguments.Has("name"),
+                    [](const Format& other) { return other.named_font; }, "--name");
+  if (job.form.full && !format.full) {
     // The other formats hold what they hold whatever is asked: say which, not that it is missing.
-    // A format that takes a base font is one that holds a whole font.
-    throw UsageError("--full is for bdf output; " + extension +
-                     (format.based ? " always holds all 256 codes"
+    throw UsageError("--full is for " +
+                     FormatList([](const Format& other) { return other.full; },
+                                &Format::extension) +
+                     " output; " + extension +
+                     (format.whole ? " always holds all 256 codes"
                                    : " holds the 94 of the font file"));
   }
-  ExpectFormatTakes(format, arguments.Has("base"), &ExportFormat::based, "--base");
-  if (arguments.Has("psf1") && extension != "psf") throw UsageError("--psf1 is for PSF output");
+  ExpectFormatTakes(format, arguments.Has("base"),
+                    [](const Format& other) { return other.whole; }, "--base");
+  job.psf1 = arguments.Has("psf1");
+  if (job.psf1 && extension != "psf") throw UsageError("--psf1 is for PSF output");
   if ((arguments.Has("scale") || arguments.Has("text")) && extension != "png") {
     throw UsageError("--scale and --text are for PNG sheets");
   }
-  int scale = kDefaultScale;
   if (arguments.Has("scale")) {
     const std::string& value = arguments.options.at("scale");
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
-    if (error != std::errc() || end != value.data() + value.size() || scale < kMinScale ||
-        scale > kMaxScale) {
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), job.scale);
+    if (error != std::errc() || end != value.data() + value.size() || job.scale < kMinScale ||
+        job.scale > kMaxScale) {
       throw UsageError("--scale takes a whole number from 1 to 16, not '" + value + "'");
     }
   }
-  std::u32string text;
   if (arguments.Has("text")) {
-    text = DecodeArgument(arguments.options.at("text"), "--text");
-    if (text.size() > kMaxSampleLength) {
+    job.text = DecodeArgument(arguments.options.at("text"), "--text");
+    if (job.text.size() > kMaxSampleLength) {
       throw UsageError("--text takes at most 255 characters");
     }
   }
 
-  const Design design = ReadFontFile(font_path);
+  job.design = ReadFontFile(font_path);
+  job.modified = ModifiedTime(font_path);
   std::vector<std::string> inputs = {font_path};
-  const ConsoleFont font = ExportedFont(arguments, extension, design, inputs);
+  job.font = ExportedFont(arguments, format, job, inputs);
   // A BDF over a base font is that whole font, as the other formats are.
-  if (arguments.Has("base")) form.full = true;
-  if (extension == "png") {
-    const platform::PngPicture sheet = DrawSheet(font, scale, text, form.width);
-    WriteOutput(out, inputs, [&sheet](const std::string& path, std::string& error) {
-      return platform::WritePng(path, sheet.pixels.data(), sheet.width, sheet.height, error);
-    });
-    return 0;
-  }
-  std::string bytes;
-  if (extension == "psf") bytes = arguments.Has("psf1") ? Psf1Bytes(font) : Psf2Bytes(font);
-  if (extension == "bdf") bytes = BdfBytes(font, form);
-  if (extension == "f16") bytes = RawBytes(font);
-  if (extension == "h") bytes = CHeaderBytes(design, form.name);
-  if (extension == "otb") bytes = OtbBytes(font, form, ModifiedTime(font_path));
-  if (extension == "ttf") bytes = TtfBytes(font, form, ModifiedTime(font_path));
-  if (extension == "hex") bytes = HexBytes(font);
-  WriteOutput(out, inputs, bytes);
+  if (arguments.Has("base")) job.form.full = true;
+  format.write(job, out, inputs);
   return 0;
 }
 
@@ -304,44 +275,21 @@ int Import(const Arguments& arguments) {
   const std::string& in = arguments.positional[0];
   const std::string& out = arguments.positional[1];
   ExpectFontFileName(out);
-  std::string format = arguments.Has("format") ? Lower(arguments.options.at("format")) : "";
-  const std::vector<std::string> formats = {"psf", "bdf", "pcf", "hex", "raw", "png"};
-  if (!format.empty() && std::find(formats.begin(), formats.end(), format) == formats.end()) {
-    throw UsageError("unknown format " + format + "; psf, bdf, pcf, hex, raw or png");
-  }
+  const std::string name = arguments.Has("format") ? Lower(arguments.options.at("format")) : "";
+  // An unknown --format is a wrong call before the input is read.
+  if (!name.empty()) (void)ImportFormatNamed(name);
   const RowCrop crop = CropOf(arguments);
   const std::vector<uint8_t> bytes = ReadInput(in);
-  if (format.empty()) {
-    format = IsPsf(bytes)              ? "psf"
-             : IsBdf(bytes)            ? "bdf"
-             : IsPcf(bytes)            ? "pcf"
-             : IsPng(bytes)            ? "png"
-             : IsHex(bytes)            ? "hex"
-             : RawHeightOfName(in) > 0 ? "raw"
-                                       : "";
-  }
-  if (format.empty()) {
-    throw Failure(in + " is not a PSF, BDF, PCF or Unifont hex font or a glyphfont sheet; a raw "
-                       "font is read when its name ends in .f16, .f14 or .f8, or with --format "
-                       "raw");
-  }
-  if (format == "psf" && !IsPsf(bytes)) throw Failure(in + " is not a PSF font");
-  if (format == "bdf" && !IsBdf(bytes)) throw Failure(in + " is not a BDF font");
-  if (format == "pcf" && !IsPcf(bytes)) throw Failure(in + " is not a PCF font");
-  if (format == "hex" && !IsHex(bytes)) throw Failure(in + " is not a Unifont hex font");
-  if (format == "png" && !IsPng(bytes)) throw Failure(in + " is not a PNG picture");
-  if (crop.first > 0 && format != "psf" && format != "raw") {
-    throw UsageError("--crop is for PSF and raw fonts; " + in + " is a " + format + " font");
+  const Format* format = &ImportFormatOf(bytes, in, name);
+  if (crop.first > 0 && !format->crop) {
+    throw UsageError("--crop is for " +
+                     FormatList([](const Format& other) { return other.crop; }, &Format::title, "",
+                                " and ") +
+                     " fonts; " + in + " is a " + format->name + " font");
   }
   Warnings warnings;
   LeftOut left_out;
-  Design design{};
-  if (format == "psf") design = ReadPsf(bytes, in, crop, warnings, left_out);
-  if (format == "bdf") design = ReadBdf(bytes, in, warnings, left_out);
-  if (format == "pcf") design = ReadPcf(bytes, in, warnings, left_out);
-  if (format == "hex") design = ReadHex(bytes, in, warnings, left_out);
-  if (format == "raw") design = ReadRaw(bytes, RawHeightOfName(in), crop, in, left_out);
-  if (format == "png") design = ReadSheet(bytes, in);
+  const Design design = DesignOf(format->read(bytes, in), crop, in, warnings, left_out);
   PrintWarnings(in, warnings);
   const std::string left_out_line = LeftOutLine(left_out);
   if (!left_out_line.empty()) {
@@ -366,7 +314,10 @@ int Install(const Arguments& arguments) {
   const Design design = ReadFontFile(font_path);
   std::vector<std::string> inputs = {font_path};
   // The TTF's and the OTB's characters are the same.
-  const ConsoleFont font = ExportedFont(arguments, "ttf", design, inputs);
+  ExportJob job;
+  job.design = design;
+  job.form = form;
+  const ConsoleFont font = ExportedFont(arguments, *FormatNamed("ttf"), job, inputs);
   InstallFonts(font, form, ModifiedTime(font_path), inputs);
   return 0;
 }
@@ -410,7 +361,7 @@ int Show(const Arguments& arguments) {
 struct Command {
   const char* name;
   const char* synopsis;
-  const char* help;
+  std::string help;
   std::vector<std::string> valued;
   std::vector<std::string> flags;
   int (*run)(const Arguments&);
@@ -420,8 +371,8 @@ const Command kCommands[] = {
     {"export",
      "FONT.SCR OUT [--format F] [--base FONT] [--name NAME] [--width 8|9] [--full] [--psf1] "
      "[--scale N] [--text TEXT]",
-     kExportHelp, {"format", "base", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
-    {"import", "IN OUT.SCR [--format F] [--crop FIRST-LAST]", kImportHelp, {"format", "crop"}, {},
+     ExportHelp(), {"format", "base", "name", "width", "scale", "text"}, {"full", "psf1"}, Export},
+    {"import", "IN OUT.SCR [--format F] [--crop FIRST-LAST]", ImportHelp(), {"format", "crop"}, {},
      Import},
     {"builtin", "OUT.SCR", kBuiltinHelp, {}, {}, Builtin},
     {"show", "FONT.SCR [CHARS] [--ascii]", kShowHelp, {}, {"ascii"}, Show},
@@ -455,7 +406,7 @@ int Main(int argc, char** argv) {
     try {
       Arguments arguments = Parse(argc, argv, command.valued, command.flags);
       if (arguments.help) {
-        std::printf("usage: glyphfont %s %s\n%s", command.name, command.synopsis, command.help);
+        std::printf("usage: glyphfont %s %s\n%s", command.name, command.synopsis, command.help.c_str());
         return 0;
       }
       return command.run(arguments);

@@ -71,7 +71,7 @@ class Table {
     // its size the file holds.
     size_ = std::min<uint64_t>(size_, bytes.size() - at_);
     if (size_ < 4) Fail("is cut short");
-    format_ = LittleEndian32(bytes, at_);
+    format_ = LittleEndian(bytes, at_);
     if (format_ != entry.format) {
       Fail("has the format " + std::to_string(format_) + ", its entry says " +
            std::to_string(entry.format));
@@ -84,13 +84,8 @@ class Table {
   // The `width`-byte number `at` bytes into the table, in the table's byte order.
   uint32_t Unsigned(uint64_t at, int width) const {
     Within(at, static_cast<uint64_t>(width));
-    uint32_t value = 0;
     const bool big = (format_ & kMostSignificantByteFirst) != 0;
-    for (int i = 0; i < width; ++i) {
-      const uint32_t byte = bytes_[at_ + at + static_cast<uint64_t>(i)];
-      value |= byte << (8 * (big ? width - 1 - i : i));
-    }
-    return value;
+    return big ? BigEndian(bytes_, at_ + at, width) : LittleEndian(bytes_, at_ + at, width);
   }
   int32_t Signed32(uint64_t at) const { return static_cast<int32_t>(Unsigned(at, 4)); }
   int16_t Signed16(uint64_t at) const { return static_cast<int16_t>(Unsigned(at, 2)); }
@@ -146,8 +141,7 @@ class PcfReader {
  public:
   PcfReader(const std::vector<uint8_t>& bytes, const std::string& path);
 
-  Design Read(Warnings& warnings, LeftOut& left_out);
-  ConsoleFont ReadWhole();
+  ReadFont Read();
 
  private:
   [[noreturn]] void Fail(const std::string& message) const {
@@ -156,8 +150,6 @@ class PcfReader {
   void ReadTableOfContents();
   Table TableOf(uint32_t type, const char* name) const;
   Properties ReadProperties() const;
-  // Failure unless the font's rows fit the cell; where they go in it.
-  void PlaceCell();
   Metrics MetricsOf(uint64_t glyph) const;
   // The glyph of a code of `row` (its first byte) and `column` (its second), kNoGlyph if none;
   // Failure for a glyph the font does not have.
@@ -176,7 +168,7 @@ class PcfReader {
   uint64_t row_padding_ = 1, swap_unit_ = 1, data_size_ = 0, data_at_ = 0;
   bool swapped_ = false, most_significant_bit_first_ = false;
   int first_column_ = 0, last_column_ = 0, first_row_ = 0, last_row_ = 0;
-  int64_t ascent_ = 0, descent_ = 0, cell_top_ = 0;
+  int64_t ascent_ = 0, descent_ = 0;
 };
 
 // A code of a whole font, which may be any of 65536.
@@ -198,15 +190,15 @@ void PcfReader::ReadTableOfContents() {
     Fail("larger than " + std::to_string(kMaxInputBytes >> 20) + " MiB, far more than a font");
   }
   if (bytes_.size() < 8) Fail("cut short inside its PCF header");
-  const uint32_t count = LittleEndian32(bytes_, 4);
+  const uint32_t count = LittleEndian(bytes_, 4);
   if (count > kMaxTables) Fail("a PCF font of " + std::to_string(count) + " tables cannot be");
   if (8 + count * kTableEntryBytes > bytes_.size()) {
     Fail("cut short inside its PCF table of contents of " + std::to_string(count) + " tables");
   }
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = 8 + i * kTableEntryBytes;
-    TableEntry entry{LittleEndian32(bytes_, at), LittleEndian32(bytes_, at + 4),
-                     LittleEndian32(bytes_, at + 8), LittleEndian32(bytes_, at + 12)};
+    TableEntry entry{LittleEndian(bytes_, at), LittleEndian(bytes_, at + 4),
+                     LittleEndian(bytes_, at + 8), LittleEndian(bytes_, at + 12)};
     // Types this reader has no use for, such as glyph names, are passed over.
     const int index = TypeIndex(entry.type);
     if (index >= 0 && !entries_[index]) entries_[index] = entry;
@@ -324,11 +316,6 @@ PcfReader::PcfReader(const std::vector<uint8_t>& bytes, const std::string& path)
   std::tie(ascent_, descent_) = *cell;
 }
 
-void PcfReader::PlaceCell() {
-  ExpectCellFits(ascent_, descent_, path_);
-  cell_top_ = PlaceRows(ascent_ + descent_, RowCrop{}, path_).top;
-}
-
 Metrics PcfReader::MetricsOf(uint64_t glyph) const {
   // Compressed metrics are bytes biased by 128; the others are 16-bit numbers, 6 of them.
   const Table& metrics = *metrics_;
@@ -360,9 +347,9 @@ uint16_t PcfReader::GlyphOfCode(int row, int column, const std::string& name) co
 RowBytes PcfReader::GlyphRows(uint64_t glyph, const std::string& name) const {
   const Metrics box = MetricsOf(glyph);
   const int width = box.right - box.left, height = box.ascent + box.descent;
-  const int64_t top = cell_top_ + ascent_ - box.ascent;
-  if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < cell_top_ ||
-      top + height > cell_top_ + ascent_ + descent_) {
+  const int64_t top = ascent_ - box.ascent;
+  if (width < 0 || height < 0 || box.left < 0 || box.right > kCellColumns || top < 0 ||
+      top + height > ascent_ + descent_) {
     Fail(name + " lies outside the " + std::to_string(kCellColumns) + "x" +
          std::to_string(ascent_ + descent_) + " cell: columns " + std::to_string(box.left) +
          " to " + std::to_string(box.right) + ", " + std::to_string(box.ascent) +
@@ -387,58 +374,43 @@ RowBytes PcfReader::GlyphRows(uint64_t glyph, const std::string& name) const {
   return rows;
 }
 
-Design PcfReader::Read(Warnings& warnings, LeftOut& left_out) {
-  PlaceCell();
-  Design design{};
-  std::vector<bool> taken(glyphs_);
-  int64_t taken_count = 0;
-  std::optional<uint64_t> space_glyph;
-  for (int code = ' '; code <= kLastCode; ++code) {
-    // Codes of one byte are those of the first row.
-    const uint16_t glyph = GlyphOfCode(0, code, CharName(code));
-    if (glyph == kNoGlyph) {
-      if (code != ' ') {
-        warnings.push_back("the font has no " + CharName(code) + "; left it blank");
-      }
-      continue;
-    }
-    if (code == ' ') {
-      space_glyph = glyph;
-      continue;
-    }
-    if (!taken[glyph]) ++taken_count;
-    taken[glyph] = true;
-    GlyphOf(design, code) = GlyphRows(glyph, CharName(code));
-  }
-  const bool space_left_out = space_glyph && !taken[*space_glyph];
-  left_out.spaces = space_left_out ? 1 : 0;
-  left_out.outside = static_cast<int64_t>(glyphs_) - taken_count - left_out.spaces;
-  return design;
-}
-
-ConsoleFont PcfReader::ReadWhole() {
-  // The charset named as BDF names it.
-  ExpectUnicodeCharset(properties_.encoding.empty()
-                           ? properties_.registry
-                           : properties_.registry + "-" + properties_.encoding,
-                       path_);
-  PlaceCell();
-  ExpectBaseFontRows(ascent_ + descent_, path_);
+ReadFont PcfReader::Read() {
+  ExpectCellFits(ascent_, descent_, path_);
+  // Glyph numbers are 16-bit, kNoGlyph among them: no code reaches a glyph past these.
   if (glyphs_ > kMaxFontGlyphs) {
     Fail("more than " + std::to_string(kMaxFontGlyphs) + " glyphs, more than a font has");
   }
-  ConsoleFont font;
+  ReadFont font;
+  font.rows = ascent_ + descent_;
+  // The charset named as BDF names it.
+  font.charset = properties_.encoding.empty() ? properties_.registry
+                                              : properties_.registry + "-" + properties_.encoding;
   font.table.resize(glyphs_);
+  // A glyph is named in messages by the first code of one byte that gives it, as import reads
+  // them, else by its number.
+  std::vector<std::string> names(glyphs_);
   for (int row = first_row_; row <= last_row_; ++row) {
     for (int column = first_column_; column <= last_column_; ++column) {
       const char32_t character = static_cast<char32_t>(row << 8 | column);
-      const uint16_t glyph = GlyphOfCode(row, column, CodeName(character));
-      if (glyph != kNoGlyph) font.table[glyph].characters.push_back(character);
+      const bool ascii = row == 0 && column >= ' ' && column <= kLastCode;
+      const uint16_t glyph =
+          GlyphOfCode(row, column, ascii ? CharName(column) : CodeName(character));
+      if (glyph == kNoGlyph) continue;
+      font.table[glyph].characters.push_back(character);
+      if (ascii && names[glyph].empty()) names[glyph] = CharName(column);
     }
   }
   for (uint64_t glyph = 0; glyph < glyphs_; ++glyph) {
-    font.glyphs.push_back(GlyphRows(glyph, "glyph " + std::to_string(glyph)));
-    font.origin.push_back(Origin::kBaseFont);
+    const std::string& name =
+        names[glyph].empty() ? "glyph " + std::to_string(glyph) : names[glyph];
+    RowBytes rows{};
+    try {
+      rows = GlyphRows(glyph, name);
+    } catch (const Failure& failure) {
+      font.faults.resize(glyphs_);
+      font.faults[glyph] = failure.what();
+    }
+    font.bitmaps.insert(font.bitmaps.end(), rows.begin(), rows.begin() + font.rows);
   }
   return font;
 }
@@ -449,15 +421,9 @@ bool IsPcf(const std::vector<uint8_t>& bytes) {
   return BeginsWith(bytes, kPcfMagic);
 }
 
-Design ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path, Warnings& warnings,
-               LeftOut& left_out) {
+ReadFont ReadPcf(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
-  return PcfReader(bytes, path).Read(warnings, left_out);
-}
-
-ConsoleFont ReadWholePcf(const std::vector<uint8_t>& bytes, const std::string& path) {
-  if (!IsPcf(bytes)) throw Failure(path + " is not a PCF font");
-  return PcfReader(bytes, path).ReadWhole();
+  return PcfReader(bytes, path).Read();
 }
 
 }  // namespace glyphfont

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "fontcore/other_formats.h"
@@ -30,10 +29,6 @@ constexpr std::string_view kPsf2SequenceStart = "\xFE";
 constexpr std::string_view kPsf2EntryEnd = "\xFF";
 constexpr std::string_view kPsf1SequenceStart = "\xFE\xFF";
 constexpr std::string_view kPsf1EntryEnd = "\xFF\xFF";
-
-void AppendLittleEndian(std::string& bytes, uint32_t value, int size) {
-  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
-}
 
 // PSF1 holds 256 or 512 glyphs and characters of 16 bits.
 void ExpectPsf1Holds(const ConsoleFont& font) {
@@ -115,12 +110,12 @@ PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
       throw Failure(path + " is cut short inside its PSF header");
     }
     layout.version = 2;
-    layout.glyphs_at = LittleEndian32(bytes, 8);
-    layout.has_table = (LittleEndian32(bytes, 12) & kPsf2HasTable) != 0;
-    layout.count = LittleEndian32(bytes, 16);
-    layout.glyph_bytes = LittleEndian32(bytes, 20);
-    layout.height = LittleEndian32(bytes, 24);
-    layout.width = LittleEndian32(bytes, 28);
+    layout.glyphs_at = LittleEndian(bytes, 8);
+    layout.has_table = (LittleEndian(bytes, 12) & kPsf2HasTable) != 0;
+    layout.count = LittleEndian(bytes, 16);
+    layout.glyph_bytes = LittleEndian(bytes, 20);
+    layout.height = LittleEndian(bytes, 24);
+    layout.width = LittleEndian(bytes, 28);
     if (layout.glyphs_at < kPsf2HeaderBytes || layout.glyphs_at > bytes.size()) {
       throw Failure(path + ": a PSF2 header of " + std::to_string(layout.glyphs_at) +
                     " bytes cannot be");
@@ -152,29 +147,6 @@ PsfLayout LayoutOf(const std::vector<uint8_t>& bytes, const std::string& path) {
   return layout;
 }
 
-// Where the table puts each printable ASCII character: the first glyph that lists it, and
-// whether the glyph at its own position lists it; and which glyphs list one, or the space.
-struct AsciiPlaces {
-  std::array<int64_t, kLastCode + 1> first_glyph;
-  std::array<bool, kLastCode + 1> at_own_position{};
-  std::vector<bool> lists_printable;
-  std::vector<bool> lists_space;
-  explicit AsciiPlaces(const std::vector<GlyphCharacters>& table)
-      : lists_printable(table.size()), lists_space(table.size()) {
-    first_glyph.fill(-1);
-    for (uint64_t glyph = 0; glyph < table.size(); ++glyph) {
-      for (char32_t character : table[glyph].characters) Note(character, glyph);
-    }
-  }
-  void Note(char32_t character, uint64_t glyph) {
-    if (character == ' ') lists_space[glyph] = true;
-    if (character < kFirstCode || character > kLastCode) return;
-    lists_printable[glyph] = true;
-    if (first_glyph[character] < 0) first_glyph[character] = static_cast<int64_t>(glyph);
-    if (glyph == character) at_own_position[character] = true;
-  }
-};
-
 // A character of the table: one of the entry's own, or the next of the sequence it is in.
 void AddToEntry(GlyphCharacters& entry, bool in_sequence, char32_t character) {
   if (in_sequence) {
@@ -202,7 +174,7 @@ std::vector<GlyphCharacters> ReadUtf16Table(const std::vector<uint8_t>& bytes, s
     bool in_sequence = false;
     for (;;) {
       if (at + 2 > bytes.size()) TableRunsPast(path, glyph, count);
-      char32_t unit = bytes[at] | bytes[at + 1] << 8;
+      char32_t unit = LittleEndian(bytes, at, 2);
       at += 2;
       if (unit == 0xFFFF) break;
       if (unit == 0xFFFE) {
@@ -293,53 +265,14 @@ bool IsPsf(const std::vector<uint8_t>& bytes) {
   return BeginsWith(bytes, kPsf1Magic) || BeginsWith(bytes, kPsf2Magic);
 }
 
-Design ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path, const RowCrop& crop,
-               Warnings& warnings, LeftOut& left_out) {
-  PsfLayout layout = LayoutOf(bytes, path);
-  const RowPlacement placement = PlaceRows(static_cast<int64_t>(layout.height), crop, path);
-  std::optional<AsciiPlaces> places;
-  if (layout.has_table) places.emplace(ReadTable(bytes, layout, path));
-  Design design{};
-  std::vector<bool> taken(layout.count);
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    int64_t glyph = code < static_cast<int64_t>(layout.count) ? code : -1;
-    if (places && !places->at_own_position[code]) {
-      if (places->first_glyph[code] >= 0) {
-        glyph = places->first_glyph[code];
-      } else if (glyph >= 0) {
-        warnings.push_back("the Unicode table has no " + CharName(code) + "; took glyph " +
-                           std::to_string(glyph));
-      }
-    }
-    if (glyph < 0) {
-      warnings.push_back("the font has no glyph for " + CharName(code) + "; left it blank");
-      continue;
-    }
-    taken[static_cast<size_t>(glyph)] = true;
-    const uint8_t* rows = bytes.data() + layout.glyphs_at + glyph * layout.glyph_bytes;
-    GlyphOf(design, code) = CellOfRows(rows, placement);
-  }
-  for (uint64_t glyph = 0; glyph < layout.count; ++glyph) {
-    if (taken[glyph]) continue;
-    const bool printable = places ? places->lists_printable[glyph] : false;
-    const bool space = places ? places->lists_space[glyph] : glyph == ' ';
-    ++(printable ? left_out.repeated : space ? left_out.spaces : left_out.outside);
-  }
-  return design;
-}
-
-ConsoleFont ReadWholePsf(const std::vector<uint8_t>& bytes, const std::string& path) {
-  PsfLayout layout = LayoutOf(bytes, path);
-  ExpectBaseFontRows(static_cast<int64_t>(layout.height), path);
-  ConsoleFont font;
+ReadFont ReadPsf(const std::vector<uint8_t>& bytes, const std::string& path) {
+  const PsfLayout layout = LayoutOf(bytes, path);
+  ReadFont font;
+  font.rows = static_cast<int64_t>(layout.height);
+  font.by_position = true;
   font.table = ReadTable(bytes, layout, path);
-  font.glyphs.resize(layout.count);
-  font.origin.assign(layout.count, Origin::kBaseFont);
-  for (uint64_t glyph = 0; glyph < layout.count; ++glyph) {
-    auto rows = bytes.begin() +
-                static_cast<std::ptrdiff_t>(layout.glyphs_at + glyph * layout.glyph_bytes);
-    std::copy_n(rows, kCellRows, font.glyphs[glyph].begin());
-  }
+  const auto glyphs = bytes.begin() + static_cast<std::ptrdiff_t>(layout.glyphs_at);
+  font.bitmaps.assign(glyphs, glyphs + static_cast<std::ptrdiff_t>(layout.count * layout.height));
   return font;
 }
 

@@ -18,8 +18,7 @@ std::string RawBytes(const ConsoleFont& font) {
   return bytes;
 }
 
-Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& crop,
-               const std::string& path, LeftOut& left_out) {
+ReadFont ReadRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
   if (height < 0) {
     throw Failure(path + ": glyphs of " + std::to_string(height) + " rows cannot be");
   }
@@ -31,34 +30,15 @@ Design ReadRaw(const std::vector<uint8_t>& bytes, int height, const RowCrop& cro
                   " bytes long; a raw font is 256 glyphs of the same number of rows");
   }
   const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
-  const RowPlacement placement = PlaceRows(static_cast<int64_t>(rows), crop, path);
   // Both at most 64 MiB here: their product fits in 64 bits.
   if (bytes.size() != size_t{kConsoleCodes} * rows) {
     throw Failure(path + " is " + std::to_string(bytes.size()) + " bytes long; 256 glyphs of " +
                   std::to_string(rows) + " rows are " + std::to_string(kConsoleCodes * rows));
   }
-  Design design{};
-  for (int code = kFirstCode; code <= kLastCode; ++code) {
-    GlyphOf(design, code) = CellOfRows(bytes.data() + code * rows, placement);
-  }
-  left_out.spaces = 1;
-  left_out.outside = kConsoleCodes - FONT_COUNT - 1;
-  return design;
-}
-
-ConsoleFont ReadWholeRaw(const std::vector<uint8_t>& bytes, int height, const std::string& path) {
-  const size_t rows = height > 0 ? static_cast<size_t>(height) : bytes.size() / kConsoleCodes;
-  ExpectBaseFontRows(static_cast<int64_t>(rows), path);
-  if (bytes.size() != size_t{kConsoleCodes} * kCellRows) {
-    throw Failure(path + " is " + std::to_string(bytes.size()) +
-                  " bytes long; a raw font of 256 glyphs of 16 rows is 4096");
-  }
-  ConsoleFont font;
-  font.glyphs.resize(kConsoleCodes);
-  font.origin.assign(kConsoleCodes, Origin::kBaseFont);
-  for (int code = 0; code < kConsoleCodes; ++code) {
-    std::copy_n(bytes.begin() + code * kCellRows, kCellRows, font.glyphs[code].begin());
-  }
+  ReadFont font;
+  font.rows = static_cast<int64_t>(rows);
+  font.by_position = true;
+  font.bitmaps = bytes;
   return font;
 }
 

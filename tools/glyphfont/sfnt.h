@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 namespace glyphfont::sfnt {
 

@@ -140,11 +140,6 @@ bool Bright(uint32_t colour) {
   return Channel(colour, 16) * 299 + Channel(colour, 8) * 587 + Channel(colour, 0) * 114 >= 128000;
 }
 
-uint32_t BigEndian(const std::vector<uint8_t>& bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
-         static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
 }  // namespace
 
 platform::PngPicture DrawSheet(const ConsoleFont& font, int scale, const std::u32string& text,
@@ -203,7 +198,7 @@ bool IsPng(const std::vector<uint8_t>& bytes) {
   return BeginsWith(bytes, kPngSignature);
 }
 
-Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
+ReadFont ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
   if (!IsPng(bytes)) throw Failure(path + " is not a PNG picture");
   if (bytes.size() > kMaxInputBytes) {
     throw Failure(path + " is larger than " + std::to_string(kMaxInputBytes >> 20) +
@@ -270,7 +265,7 @@ Design ReadSheet(const std::vector<uint8_t>& bytes, const std::string& path) {
       }
     }
   }
-  return design;
+  return FontOfDesign(design);
 }
 
 }  // namespace glyphfont

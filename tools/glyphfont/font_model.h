@@ -142,6 +142,41 @@ struct RowPlacement {
   int top = 0;
 };
 
+// A font as its file holds it, every glyph of it, before the 94 are chosen of it (DesignOf) or
+// it serves as a base font (BaseFontOf). The readers give it and do nothing else.
+struct ReadFont {
+  int64_t rows = 0;              // each glyph's, the height of the font's cell
+  std::vector<uint8_t> bitmaps;  // `rows` row bytes a glyph, the top row first
+  // One entry a glyph: the characters its encoding or the file's Unicode table gives it. Empty
+  // for a font without a table, whose glyphs stand for the codes of their positions.
+  std::vector<GlyphCharacters> table;
+  // A glyph's position is its code too, as in the console's fonts: a code that the table lacks
+  // is taken by position, and a character on several glyphs is no fault of the file.
+  bool by_position = false;
+  // Why a glyph's bitmap cannot be taken, "" for none: one a glyph, or empty when every glyph
+  // is sound. Import passes over such a glyph unless it is one of the 94; a base font has none.
+  std::vector<std::string> faults;
+  std::string charset;  // CHARSET_REGISTRY-CHARSET_ENCODING of a BDF or PCF, "" for none
+  Warnings notes;       // what the reader passed over, such as glyphs wider than 8 dots
+
+  size_t glyphs() const { return rows > 0 ? bitmaps.size() / static_cast<size_t>(rows) : 0; }
+  const uint8_t* rows_of(size_t glyph) const {
+    return bitmaps.data() + glyph * static_cast<size_t>(rows);
+  }
+};
+
+// Codes 33 to 126 of the font, placed as PlaceRows places them: each the glyph at its own
+// position where that lists it (or where the font has no table), else the first glyph its table
+// gives it, else for a font `by_position` the glyph at its position. A warning names each code
+// that so finds no glyph, and each that a font of encodings gives twice; `left_out` counts the
+// glyphs not taken. Failure when a glyph taken has a fault.
+Design DesignOf(const ReadFont& font, const RowCrop& crop, const std::string& path,
+                Warnings& warnings, LeftOut& left_out);
+
+// The font whole, for a base font: Failure naming `path` unless its characters are Unicode's,
+// its glyphs 16 rows high, at most kMaxFontGlyphs of them, at least one, and every one sound.
+ConsoleFont BaseFontOf(const ReadFont& font, const std::string& path);
+
 // The placement of glyphs of `height` rows, every format's alike: all of them, or the rows of
 // `crop`; fewer than 16 sit in the middle of the cell, as the BIOS shows an 8x14 font on a
 // 16-row screen. Failure naming `path` for glyphs taller than the cell without a crop, saying

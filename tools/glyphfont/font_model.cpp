@@ -1,4 +1,4 @@
-#include "tools/glyphfont/font_form.h"
+#include "tools/glyphfont/font_model.h"
 
 #include <algorithm>
 #include <array>
@@ -214,6 +214,103 @@ RowPlacement PlaceRows(int64_t height, const RowCrop& crop, const std::string& p
   }
   placement.top = (kCellRows - placement.count) / 2;
   return placement;
+}
+
+Design DesignOf(const ReadFont& font, const RowCrop& crop, const std::string& path,
+                Warnings& warnings, LeftOut& left_out) {
+  const RowPlacement placement = PlaceRows(font.rows, crop, path);
+  const size_t count = font.glyphs();
+  const bool has_table = !font.table.empty();
+  // Where the table puts each printable character: the first glyph that lists it, and whether
+  // the glyph at its own position lists it.
+  std::array<int64_t, kLastCode + 1> first_glyph;
+  first_glyph.fill(-1);
+  std::array<bool, kLastCode + 1> at_own_position{};
+  for (size_t glyph = 0; glyph < font.table.size(); ++glyph) {
+    for (char32_t character : font.table[glyph].characters) {
+      if (character < kFirstCode || character > kLastCode) continue;
+      if (first_glyph[character] < 0) first_glyph[character] = static_cast<int64_t>(glyph);
+      if (glyph == character) at_own_position[character] = true;
+    }
+  }
+  std::array<int64_t, kLastCode + 1> chosen;
+  chosen.fill(-1);
+  std::vector<bool> taken(count);
+  Warnings choices;
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    const bool positional = !has_table || (font.by_position && at_own_position[code]);
+    int64_t glyph = positional && static_cast<size_t>(code) < count ? code : first_glyph[code];
+    if (glyph < 0 && font.by_position && static_cast<size_t>(code) < count) {
+      glyph = code;
+      choices.push_back("the Unicode table has no " + CharName(code) + "; took glyph " +
+                        std::to_string(glyph));
+    }
+    if (glyph < 0) {
+      choices.push_back("the font has no glyph for " + CharName(code) + "; left it blank");
+      continue;
+    }
+    chosen[code] = glyph;
+    taken[static_cast<size_t>(glyph)] = true;
+  }
+  for (size_t glyph = 0; glyph < count; ++glyph) {
+    if (taken[glyph]) continue;
+    bool printable = false, space = !has_table && glyph == ' ';
+    if (has_table) {
+      for (char32_t character : font.table[glyph].characters) {
+        printable = printable || (character >= kFirstCode && character <= kLastCode);
+        space = space || character == ' ';
+      }
+    }
+    if (printable && !font.by_position) {
+      const int code = static_cast<int>(font.table[glyph].characters.front());
+      warnings.push_back("the font has " + CharName(code) + " twice; took the first");
+    }
+    ++(printable ? left_out.repeated : space ? left_out.spaces : left_out.outside);
+  }
+  warnings.insert(warnings.end(), font.notes.begin(), font.notes.end());
+  warnings.insert(warnings.end(), choices.begin(), choices.end());
+  Design design{};
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    if (chosen[code] < 0) continue;
+    const size_t glyph = static_cast<size_t>(chosen[code]);
+    if (!font.faults.empty() && !font.faults[glyph].empty()) throw Failure(font.faults[glyph]);
+    GlyphOf(design, code) = CellOfRows(font.rows_of(glyph), placement);
+  }
+  return design;
+}
+
+ReadFont FontOfDesign(const Design& design) {
+  ReadFont font;
+  font.rows = kCellRows;
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    font.bitmaps.insert(font.bitmaps.end(), GlyphOf(design, code).begin(),
+                        GlyphOf(design, code).end());
+    font.table.push_back({{static_cast<char32_t>(code)}, {}});
+  }
+  return font;
+}
+
+ConsoleFont BaseFontOf(const ReadFont& font, const std::string& path) {
+  ExpectUnicodeCharset(font.charset, path);
+  ExpectBaseFontRows(font.rows, path);
+  const size_t count = font.glyphs();
+  if (count > kMaxFontGlyphs) {
+    throw Failure(path + ": more than " + std::to_string(kMaxFontGlyphs) +
+                  " glyphs, more than a font has");
+  }
+  for (const std::string& fault : font.faults) {
+    if (!fault.empty()) throw Failure(fault);
+  }
+  // A BDF may hold no character; no format is written without a glyph.
+  if (count == 0) throw Failure(path + " holds no glyph");
+  ConsoleFont whole;
+  whole.glyphs.resize(count);
+  whole.origin.assign(count, Origin::kBaseFont);
+  whole.table = font.table;
+  for (size_t glyph = 0; glyph < count; ++glyph) {
+    std::copy_n(font.rows_of(glyph), kCellRows, whole.glyphs[glyph].begin());
+  }
+  return whole;
 }
 
 RowBytes CellOfRows(const uint8_t* rows, const RowPlacement& placement) {
