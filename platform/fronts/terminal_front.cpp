@@ -42,6 +42,8 @@ TerminalFront::TerminalFront(Machine& machine, std::unique_ptr<HostSound> sound)
 
 TerminalFront::~TerminalFront() { Finish(); }
 
+int TerminalFront::TerminalFd() const { return STDOUT_FILENO; }
+
 void TerminalFront::Poll() {
   CheckSignals();
   // The program polls on every key test and mouse query: the terminal is asked once a

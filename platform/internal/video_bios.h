@@ -8,6 +8,7 @@
 namespace platform {
 
 class Adapter;
+class ConsoleFont;
 class Trace;
 
 class VideoBios {
@@ -25,9 +26,13 @@ class VideoBios {
   void LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t count, uint16_t first_code,
                       const uint8_t* rows);
 
+  // The console whose font follows the character generator's from now on; nullptr for none.
+  void MirrorInto(ConsoleFont* console_font) { console_font_ = console_font; }
+
  private:
   Adapter& adapter_;
   Trace& trace_;
+  ConsoleFont* console_font_ = nullptr;
 };
 
 }  // namespace platform
