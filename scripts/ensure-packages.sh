@@ -32,4 +32,4 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils 
                desktop-file-utils clang libclang-rt-14-dev lintian dpkg-dev appstream
                xterm rxvt-unicode stterm kitty alacritty libgl1-mesa-dri python3-fonttools
                python3-freetype fontconfig x11-xserver-utils libharfbuzz-bin pango1.0-tools
-               chromium fonttools)
+               chromium fonttools qemu-system-x86 busybox-static)
