@@ -105,6 +105,36 @@ TEST(ConsoleRamglyph, LoadsTheDesignIntoTheConsoleFontAndNothingElse) {
   }
 }
 
+// A console whose font RAMGLYPH may not set is left alone with one line, and the adapter is loaded
+// all the same; GLYPHCRAFT_CONSOLE=off leaves it alone without a word.
+TEST(ConsoleRamglyph, LeavesAConsoleItMayNotSetAloneWithOneLine) {
+  ConsoleGuest guest({{"/DESIGN.SCR", glyphfont_test::FontFile(glyphfont_test::PatternGlyphs())},
+                      {"/etc/passwd", "root:x:0:0::/:/bin/sh\nuser:x:1000:1000::/tmp:/bin/sh\n"},
+                      {"/etc/group", "root:x:0:\nuser:x:1000:\n"}});
+  CONSOLE_GUEST_START(guest);
+  console_test::GuestMachine& pc = guest.machine();
+  ASSERT_EQ(pc.Run("show"), 0);
+  const Picture before = pc.Screen();
+  std::string said;
+  // The device is open to all, but only its owner or the system's administrator sets a font.
+  ASSERT_EQ(pc.Run("chmod 666 /dev/tty1 && su user -c 'GLYPHCRAFT_ADAPTER=/tmp/user "
+                   "GLYPHCRAFT_CONSOLE=/dev/tty1 ramglyph /DESIGN.SCR >/dev/null'", &said),
+            0)
+      << said;
+  EXPECT_EQ(said, "ramglyph: the console's font is left alone: it cannot be set (Operation not "
+                  "permitted)\r\n");
+  ASSERT_EQ(pc.Run("GLYPHCRAFT_CONSOLE=off ramglyph /DESIGN.SCR 2>&1 >/dev/tty1", &said), 0);
+  EXPECT_EQ(said, "");
+  ASSERT_EQ(pc.Run("show"), 0);
+  const Picture after = guest.ScreenWhen("ramglyph-refused", [](const Picture&) { return true; }, 1);
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      EXPECT_TRUE(console_test::SameCell(before, after, column, row))
+          << "cell " << column + 1 << "," << row + 1 << " changed";
+    }
+  }
+}
+
 // A PSF exported over a base font and loaded with setfont shows the design's characters and
 // the base font's others.
 TEST(ConsolePsf, ShowsTheDesignAndTheBaseFontsOtherGlyphs) {
