@@ -3,19 +3,13 @@
 #include "tests/support/test_support.h"
 
 namespace console_test {
-namespace {
 
-int CellHeight(const Picture& picture) { return picture.height / kRows; }
-
-}  // namespace
-
-int DotsDiffering(const Picture& picture, int column, int row, const CellLook& look) {
-  const int height = CellHeight(picture);
+int DotsDiffering(const Picture& picture, int column, int row, const CellLook& look, int height) {
   const int foreground = look.attribute & 0x0F, background = look.attribute >> 4;
   const bool ninth = look.position >= 0xB0 && look.position <= 0xDF;
   int differing = 0;
   for (int y = 0; y < height; ++y) {
-    const uint8_t bits = y < 16 ? look.rows[y] : 0;
+    const uint8_t bits = look.rows[y];
     for (int x = 0; x < kCellWidth; ++x) {
       const bool set = x < 8 ? (bits & (0x80 >> x)) != 0 : ninth && (bits & 1) != 0;
       const int shown = test_support::PcColourNearest(picture.Pixel(column * kCellWidth + x, row * height + y));
@@ -25,9 +19,8 @@ int DotsDiffering(const Picture& picture, int column, int row, const CellLook& l
   return differing;
 }
 
-bool SameCell(const Picture& a, const Picture& b, int column, int row) {
+bool SameCell(const Picture& a, const Picture& b, int column, int row, int height) {
   if (a.width != b.width || a.height != b.height) return false;
-  const int height = CellHeight(a);
   for (int y = row * height; y < (row + 1) * height; ++y) {
     for (int x = column * kCellWidth; x < (column + 1) * kCellWidth; ++x) {
       if (a.Pixel(x, y) != b.Pixel(x, y)) return false;

@@ -10,7 +10,6 @@
 namespace console_test {
 
 inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
 inline constexpr int kCellWidth = 9;
 
 using GlyphRows = std::array<uint8_t, 16>;
@@ -23,13 +22,17 @@ struct CellLook {
   uint8_t attribute = 0x07;
 };
 
-// The dots of cell (column, row), from 0, that differ from `look`, each dot taken as the nearest
-// of the VGA's 16 colours. QEMU repeats the 8th dot in the 9th for positions B0h-DFh (a VGA for
-// C0h-DFh) and shows the attribute's bit 7 as a bright background.
-int DotsDiffering(const Picture& picture, int column, int row, const CellLook& look);
+// The rows of cells on a picture of glyphs `height` dots high: 25 of 16, 28 of 14.
+inline int RowsOf(const Picture& picture, int height = 16) { return picture.height / height; }
+
+// The dots of cell (column, row), from 0, of glyphs `height` dots high, that differ from `look`,
+// each dot taken as the nearest of the VGA's 16 colours. QEMU repeats the 8th dot in the 9th for
+// positions B0h-DFh (a VGA for C0h-DFh) and shows the attribute's bit 7 as a bright background.
+int DotsDiffering(const Picture& picture, int column, int row, const CellLook& look,
+                  int height = 16);
 
 // True when the two pictures show cell (column, row) alike, dot for dot.
-bool SameCell(const Picture& a, const Picture& b, int column, int row);
+bool SameCell(const Picture& a, const Picture& b, int column, int row, int height = 16);
 
 // The picture as a PPM file, for a person to look at.
 void SavePicture(const Picture& picture, const std::string& path);

@@ -16,12 +16,12 @@ using console_test::ConsoleGuest;
 using console_test::DotsDiffering;
 using console_test::GlyphRows;
 using console_test::kColumns;
-using console_test::kRows;
 using console_test::Picture;
 using glyphfont_test::Glyphs;
 
 constexpr char kBaseFont[] = "/usr/share/consolefonts/lat9w-16.psf.gz";
 constexpr char kKnownFont[] = "/usr/share/consolefonts/default8x16.psf.gz";
+constexpr char kFourteenRowFont[] = "/usr/share/consolefonts/lat9w-14.psf.gz";
 
 bool InFontFile(char32_t character) { return character >= 0x21 && character <= 0x7E; }
 
@@ -58,7 +58,7 @@ std::string CellsDiffering(const Picture& screen,
                            const std::function<CellLook(int, int)>& expected) {
   std::string told;
   int count = 0;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < console_test::RowsOf(screen); ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const CellLook look = expected(column, row);
       const int dots = DotsDiffering(screen, column, row, look);
@@ -74,32 +74,45 @@ std::string CellsDiffering(const Picture& screen,
   return count == 0 ? "" : std::to_string(count) + " cells differ:\n" + told;
 }
 
-// RAMGLYPH on the console changes the characters of the design and no other.
+// RAMGLYPH on the console changes the characters of the design and no other: in the console's
+// own font of 16 rows, and in a font of 14 rows, which takes the top rows of the shapes as a VGA
+// in a 14-row mode does.
 TEST(ConsoleRamglyph, LoadsTheDesignIntoTheConsoleFontAndNothingElse) {
   const Glyphs design = glyphfont_test::PatternGlyphs();
-  ConsoleGuest guest({{"/DESIGN.SCR", glyphfont_test::FontFile(design)}});
+  ConsoleGuest guest({{"/DESIGN.SCR", glyphfont_test::FontFile(design)},
+                      {"/FOURTEEN.psf", glyphfont_test::Gunzip(kFourteenRowFont)}});
   CONSOLE_GUEST_START(guest);
   console_test::GuestMachine& pc = guest.machine();
-  ASSERT_EQ(pc.Run("show"), 0);
-  const Picture before = pc.Screen();
-  ASSERT_GT(before.width, 0);
-  std::string errors;
-  ASSERT_EQ(pc.Run("ramglyph /DESIGN.SCR >/dev/tty1 2>/tmp/err; status=$?; cat /tmp/err; "
-                   "exit $status", &errors), 0)
-      << errors;
-  EXPECT_EQ(errors, "");
-  ASSERT_EQ(pc.Run("show"), 0);
-  const Picture after = guest.ScreenWhen("ramglyph", [](const Picture&) { return true; }, 1);
-  ASSERT_EQ(after.width, before.width);
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const char32_t shown = ShownAt(column, row);
-      if (InFontFile(shown)) {
-        const CellLook look{design[shown - 0x21], static_cast<int>(shown), 0x07};
-        EXPECT_EQ(DotsDiffering(after, column, row, look), 0) << "character " << static_cast<uint32_t>(shown);
-      } else {
-        EXPECT_TRUE(console_test::SameCell(before, after, column, row))
-            << "cell " << column + 1 << "," << row + 1 << " changed";
+  struct Case {
+    const char* font_load;
+    int height;
+    const char* name;
+  };
+  for (const Case& c : {Case{"true", 16, "ramglyph"},
+                        Case{"setfont -C /dev/tty1 /FOURTEEN.psf", 14, "ramglyph-14-rows"}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(pc.Run(std::string(c.font_load) + " && show"), 0);
+    const Picture before = pc.Screen();
+    ASSERT_EQ(console_test::RowsOf(before, c.height) * c.height, before.height);
+    std::string errors;
+    ASSERT_EQ(pc.Run("ramglyph /DESIGN.SCR >/dev/tty1 2>/tmp/err; status=$?; cat /tmp/err; "
+                     "exit $status", &errors), 0)
+        << errors;
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(pc.Run("show"), 0);
+    const Picture after = guest.ScreenWhen(c.name, [](const Picture&) { return true; }, 1);
+    ASSERT_EQ(after.height, before.height);
+    for (int row = 0; row < console_test::RowsOf(after, c.height); ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        const char32_t shown = ShownAt(column, row);
+        if (InFontFile(shown)) {
+          CellLook look{design[shown - 0x21], static_cast<int>(shown), 0x07};
+          EXPECT_EQ(DotsDiffering(after, column, row, look, c.height), 0)
+              << "character " << static_cast<uint32_t>(shown);
+        } else {
+          EXPECT_TRUE(console_test::SameCell(before, after, column, row, c.height))
+              << "cell " << column + 1 << "," << row + 1 << " changed";
+        }
       }
     }
   }
@@ -127,7 +140,7 @@ TEST(ConsoleRamglyph, LeavesAConsoleItMayNotSetAloneWithOneLine) {
   EXPECT_EQ(said, "");
   ASSERT_EQ(pc.Run("show"), 0);
   const Picture after = guest.ScreenWhen("ramglyph-refused", [](const Picture&) { return true; }, 1);
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < console_test::RowsOf(after); ++row) {
     for (int column = 0; column < kColumns; ++column) {
       EXPECT_TRUE(console_test::SameCell(before, after, column, row))
           << "cell " << column + 1 << "," << row + 1 << " changed";
