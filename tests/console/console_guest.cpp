@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace console_test {
@@ -96,6 +97,9 @@ ConsoleGuest::Boot ConsoleGuest::Start(std::string& why_not) {
   // A font set shows the hardware cursor again: it is hidden after the font.
   initramfs.AddFile("/text", text + "\033[?25l");
   initramfs.AddFile("/bin/show", "#!/bin/sh\ncat /text >/dev/tty1\n", 0755);
+  // A user besides the administrator, who may set the font of a console only where it is theirs.
+  initramfs.AddFile("/etc/passwd", "root:x:0:0::/:/bin/sh\nuser:x:1000:1000::/tmp:/bin/sh\n");
+  initramfs.AddFile("/etc/group", "root:x:0:\nuser:x:1000:\n");
   for (const auto& [path, content] : files_) initramfs.AddFile(path, content);
   const std::string image = dir_.File("initramfs.gz");
   initramfs.Write(image);
@@ -105,6 +109,7 @@ ConsoleGuest::Boot ConsoleGuest::Start(std::string& why_not) {
     why_not = machine_->why_not();
     return Boot::kFailed;
   }
+  std::printf("The emulated PC booted to its shell in %.1f s.\n", machine_->boot_seconds());
   return Boot::kBooted;
 }
 

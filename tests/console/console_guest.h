@@ -1,7 +1,7 @@
 #pragma once
 // The emulated PC of the console tests, booted with the programs of the build: busybox's shell on
-// the serial line, Glyphcraft, RAMGLYPH and kbd's setfont in /bin, the linux terminfo entry, and
-// the test's own files. A test whose PC cannot be had is skipped with the reason.
+// the serial line, Glyphcraft, RAMGLYPH and kbd's setfont in /bin, the linux terminfo entry, a
+// user named user besides root, and the test's own files. A test whose PC cannot be had is skipped with the reason.
 #include <memory>
 #include <string>
 #include <utility>

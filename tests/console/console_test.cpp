@@ -121,9 +121,7 @@ TEST(ConsoleRamglyph, LoadsTheDesignIntoTheConsoleFontAndNothingElse) {
 // A console whose font RAMGLYPH may not set is left alone with one line, and the adapter is loaded
 // all the same; GLYPHCRAFT_CONSOLE=off leaves it alone without a word.
 TEST(ConsoleRamglyph, LeavesAConsoleItMayNotSetAloneWithOneLine) {
-  ConsoleGuest guest({{"/DESIGN.SCR", glyphfont_test::FontFile(glyphfont_test::PatternGlyphs())},
-                      {"/etc/passwd", "root:x:0:0::/:/bin/sh\nuser:x:1000:1000::/tmp:/bin/sh\n"},
-                      {"/etc/group", "root:x:0:\nuser:x:1000:\n"}});
+  ConsoleGuest guest({{"/DESIGN.SCR", glyphfont_test::FontFile(glyphfont_test::PatternGlyphs())}});
   CONSOLE_GUEST_START(guest);
   console_test::GuestMachine& pc = guest.machine();
   ASSERT_EQ(pc.Run("show"), 0);
@@ -175,8 +173,8 @@ TEST(ConsolePsf, ShowsTheDesignAndTheBaseFontsOtherGlyphs) {
             "");
 }
 
-// Glyphcraft's terminal front on the console: its start screen in the console's font, Apply
-// changes the console's characters, Reset puts the console's font back.
+// Glyphcraft's terminal front on the console of the user who runs it: its start screen in the
+// console's font, Apply changes the console's characters, Reset puts the console's font back.
 TEST(ConsoleGlyphcraft, ShowsItsScreenAndAppliesAndResetsTheConsoleFont) {
   test_support::TempDir host;
   test_support::Run run;
@@ -197,8 +195,10 @@ TEST(ConsoleGlyphcraft, ShowsItsScreenAndAppliesAndResetsTheConsoleFont) {
   CONSOLE_GUEST_START(guest);
   console_test::GuestMachine& pc = guest.machine();
   ASSERT_EQ(pc.Run("setfont -C /dev/tty1 /KNOWN.psf"), 0);
-  ASSERT_EQ(pc.Run("TERM=linux GLYPHCRAFT_FRONT=terminal setsid -c glyphcraft </dev/tty1 "
-                   ">/dev/tty1 2>/tmp/err &"),
+  // As a user logged in there: the console is the user's, and Glyphcraft's controlling terminal.
+  ASSERT_EQ(pc.Run("chown user /dev/tty1 && su user -c 'TERM=linux GLYPHCRAFT_FRONT=terminal "
+                   "GLYPHCRAFT_ADAPTER=/tmp/user setsid -c glyphcraft </dev/tty1 >/dev/tty1 "
+                   "2>/tmp/err &'"),
             0);
   const KnownFont known(kKnownFont);
   // Each cell's character through the console's map, in the known font or blank where Apply
