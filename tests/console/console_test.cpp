@@ -76,7 +76,7 @@ std::string CellsDiffering(const Picture& screen,
 
 // RAMGLYPH on the console changes the characters of the design and no other: in the console's
 // own font of 16 rows, and in a font of 14 rows, which takes the top rows of the shapes as a VGA
-// in a 14-row mode does.
+// in a 14-row mode does; on its standard output, and on the console GLYPHCRAFT_CONSOLE names.
 TEST(ConsoleRamglyph, LoadsTheDesignIntoTheConsoleFontAndNothingElse) {
   const Glyphs design = glyphfont_test::PatternGlyphs();
   ConsoleGuest guest({{"/DESIGN.SCR", glyphfont_test::FontFile(design)},
@@ -85,17 +85,21 @@ TEST(ConsoleRamglyph, LoadsTheDesignIntoTheConsoleFontAndNothingElse) {
   console_test::GuestMachine& pc = guest.machine();
   struct Case {
     const char* font_load;
+    const char* ramglyph;
     int height;
     const char* name;
   };
-  for (const Case& c : {Case{"true", 16, "ramglyph"},
-                        Case{"setfont -C /dev/tty1 /FOURTEEN.psf", 14, "ramglyph-14-rows"}}) {
+  for (const Case& c :
+       {Case{"true", "ramglyph /DESIGN.SCR >/dev/tty1", 16, "ramglyph"},
+        Case{"setfont -C /dev/tty1 /FOURTEEN.psf",
+             "GLYPHCRAFT_CONSOLE=/dev/tty1 ramglyph /DESIGN.SCR >/dev/null", 14,
+             "ramglyph-14-rows"}}) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(pc.Run(std::string(c.font_load) + " && show"), 0);
     const Picture before = pc.Screen();
     ASSERT_EQ(console_test::RowsOf(before, c.height) * c.height, before.height);
     std::string errors;
-    ASSERT_EQ(pc.Run("ramglyph /DESIGN.SCR >/dev/tty1 2>/tmp/err; status=$?; cat /tmp/err; "
+    ASSERT_EQ(pc.Run(std::string(c.ramglyph) + " 2>/tmp/err; status=$?; cat /tmp/err; "
                      "exit $status", &errors), 0)
         << errors;
     EXPECT_EQ(errors, "");
