@@ -113,6 +113,26 @@ ConsoleGuest::Boot ConsoleGuest::Start(std::string& why_not) {
   return Boot::kBooted;
 }
 
+Picture ConsoleGuest::Screen(const std::string& name) {
+  Picture screen = machine_->Screen();
+  Keep(screen, name);
+  return screen;
+}
+
+Picture ConsoleGuest::ScreenWhen(const std::string& name,
+                                 const std::function<bool(const Picture&)>& matches,
+                                 int give_up_s) {
+  Picture screen;
+  // Five looks a second: a dump takes QEMU some milliseconds.
+  for (int look = 0; look < 5 * give_up_s; ++look) {
+    screen = machine_->Screen();
+    if (screen.width > 0 && matches(screen)) break;
+    usleep(200000);
+  }
+  Keep(screen, name);
+  return screen;
+}
+
 void ConsoleGuest::Keep(const Picture& picture, const std::string& name) const {
   const std::string folder = std::string(GLYPHCRAFT_BUILD_DIR) + "/tests/console-screens";
   std::filesystem::create_directories(folder);

@@ -2,6 +2,7 @@
 // The emulated PC of the console tests, booted with the programs of the build: busybox's shell on
 // the serial line, Glyphcraft, RAMGLYPH and kbd's setfont in /bin, the linux terminfo entry, a
 // user named user besides root, and the test's own files. A test whose PC cannot be had is skipped with the reason.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,12 +28,13 @@ class ConsoleGuest {
   enum class Boot { kBooted, kUnavailable, kFailed };
   Boot Start(std::string& why_not);
   GuestMachine& machine() { return *machine_; }
-  const test_support::TempDir& dir() const { return dir_; }
 
-  // The screen once `matches` holds for it, or the last one seen when it has not held for
-  // `give_up_s` seconds; kept for a person to look at as build/tests/console-screens/NAME.ppm.
-  template <typename Predicate>
-  Picture ScreenWhen(const std::string& name, Predicate matches, int give_up_s = 30);
+  // The screen as it is now, and once `matches` holds for it or, when it has not held for
+  // `give_up_s` seconds, the last one seen; each kept for a person to look at as
+  // build/tests/console-screens/NAME.ppm.
+  Picture Screen(const std::string& name);
+  Picture ScreenWhen(const std::string& name, const std::function<bool(const Picture&)>& matches,
+                     int give_up_s = 30);
 
  private:
   void Keep(const Picture& picture, const std::string& name) const;
@@ -41,19 +43,6 @@ class ConsoleGuest {
   std::vector<std::pair<std::string, std::string>> files_;
   std::unique_ptr<GuestMachine> machine_;
 };
-
-template <typename Predicate>
-Picture ConsoleGuest::ScreenWhen(const std::string& name, Predicate matches, int give_up_s) {
-  Picture screen;
-  // Five looks a second: a dump takes QEMU some milliseconds.
-  for (int look = 0; look < 5 * give_up_s; ++look) {
-    screen = machine_->Screen();
-    if (screen.width > 0 && matches(screen)) break;
-    usleep(200000);
-  }
-  Keep(screen, name);
-  return screen;
-}
 
 }  // namespace console_test
 

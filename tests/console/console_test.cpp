@@ -104,7 +104,7 @@ TEST(ConsoleRamglyph, LoadsTheDesignIntoTheConsoleFontAndNothingElse) {
         << errors;
     EXPECT_EQ(errors, "");
     ASSERT_EQ(pc.Run("show"), 0);
-    const Picture after = guest.ScreenWhen(c.name, [](const Picture&) { return true; }, 1);
+    const Picture after = guest.Screen(c.name);
     ASSERT_EQ(after.height, before.height);
     for (int row = 0; row < console_test::RowsOf(after, c.height); ++row) {
       for (int column = 0; column < kColumns; ++column) {
@@ -141,7 +141,7 @@ TEST(ConsoleRamglyph, LeavesAConsoleItMayNotSetAloneWithOneLine) {
   ASSERT_EQ(pc.Run("GLYPHCRAFT_CONSOLE=off ramglyph /DESIGN.SCR 2>&1 >/dev/tty1", &said), 0);
   EXPECT_EQ(said, "");
   ASSERT_EQ(pc.Run("show"), 0);
-  const Picture after = guest.ScreenWhen("ramglyph-refused", [](const Picture&) { return true; }, 1);
+  const Picture after = guest.Screen("ramglyph-refused");
   for (int row = 0; row < console_test::RowsOf(after); ++row) {
     for (int column = 0; column < kColumns; ++column) {
       EXPECT_TRUE(console_test::SameCell(before, after, column, row))
@@ -165,7 +165,7 @@ TEST(ConsolePsf, ShowsTheDesignAndTheBaseFontsOtherGlyphs) {
   std::string said;
   ASSERT_EQ(pc.Run("setfont -C /dev/tty1 /EDITED.psf && show", &said), 0) << said;
   const KnownFont base(kBaseFont);
-  const Picture screen = guest.ScreenWhen("psf", [](const Picture&) { return true; }, 1);
+  const Picture screen = guest.Screen("psf");
   EXPECT_EQ(CellsDiffering(screen,
                            [&](int column, int row) {
                              const char32_t shown = ShownAt(column, row);
