@@ -74,6 +74,16 @@ std::string CellsDiffering(const Picture& screen,
   return count == 0 ? "" : std::to_string(count) + " cells differ:\n" + told;
 }
 
+// /show's text in grey on black as `font` shows it, with `design`'s glyphs on the characters of a
+// font file.
+std::function<CellLook(int, int)> ShownTextIn(const KnownFont& font, const Glyphs& design) {
+  return [&font, &design](int column, int row) {
+    const char32_t shown = ShownAt(column, row);
+    const int position = font.Position(shown);
+    return CellLook{InFontFile(shown) ? design[shown - 0x21] : font.Rows(position), position, 0x07};
+  };
+}
+
 // RAMGLYPH on the console changes the characters of the design and no other: in the console's
 // own font of 16 rows, and in a font of 14 rows, which takes the top rows of the shapes as a VGA
 // in a 14-row mode does; on its standard output, and on the console GLYPHCRAFT_CONSOLE names.
@@ -166,19 +176,12 @@ TEST(ConsolePsf, ShowsTheDesignAndTheBaseFontsOtherGlyphs) {
   ASSERT_EQ(pc.Run("setfont -C /dev/tty1 /EDITED.psf && show", &said), 0) << said;
   const KnownFont base(kBaseFont);
   const Picture screen = guest.Screen("psf");
-  EXPECT_EQ(CellsDiffering(screen,
-                           [&](int column, int row) {
-                             const char32_t shown = ShownAt(column, row);
-                             const int position = base.Position(shown);
-                             return CellLook{InFontFile(shown) ? design[shown - 0x21]
-                                                               : base.Rows(position),
-                                             position, 0x07};
-                           }),
-            "");
+  EXPECT_EQ(CellsDiffering(screen, ShownTextIn(base, design)), "");
 }
 
 // Glyphcraft's terminal front on the console of the user who runs it: its start screen in the
-// console's font, Apply changes the console's characters, Reset puts the console's font back.
+// console's font, Apply changes the console's characters, Reset puts the console's font back,
+// and what was applied last stays on the console after Glyphcraft has ended.
 TEST(ConsoleGlyphcraft, ShowsItsScreenAndAppliesAndResetsTheConsoleFont) {
   test_support::TempDir host;
   test_support::Run run;
@@ -234,6 +237,16 @@ TEST(ConsoleGlyphcraft, ShowsItsScreenAndAppliesAndResetsTheConsoleFont) {
   ASSERT_TRUE(pc.SendKey("f5"));
   const Picture after_reset = guest.ScreenWhen("glyphcraft-reset", shows(reset, false));
   EXPECT_EQ(CellsDiffering(after_reset, looks(reset, false)), "");
+  ASSERT_TRUE(pc.SendKey("f6"));
+  guest.ScreenWhen("glyphcraft-applied-again", shows(applied, true));
+  // Exit, and Yes, which the dialog offers first.
+  ASSERT_TRUE(pc.SendKey("f10"));
+  ASSERT_TRUE(pc.SendKey("ret"));
+  ASSERT_EQ(pc.Run("for i in $(seq 300); do pidof glyphcraft >/dev/null || exit 0; sleep 0.1; "
+                   "done; exit 1"),
+            0);
+  ASSERT_EQ(pc.Run("show"), 0);
+  EXPECT_EQ(CellsDiffering(guest.Screen("after-glyphcraft"), ShownTextIn(known, Glyphs{})), "");
   std::string errors;
   pc.Run("cat /tmp/err", &errors);
   EXPECT_EQ(errors, "");
