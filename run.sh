@@ -20,6 +20,8 @@ Settings, in the environment:
                        else $HOME/.cache/glyphcraft/adapter
   GLYPHCRAFT_SOUND     on or off; default: on where an audio device opens
   GLYPHCRAFT_TRACE     a file that gets a line for each video BIOS call, tone and exit code
+  GLYPHCRAFT_CONSOLE   on, off or /dev/ttyN: the Linux console whose font follows the
+                       adapter's; default: on, the program's own where it is one
   GLYPHCRAFT_SCALE     1 to 8, the window's first scale; default: 2, less on a small screen
   GLYPHCRAFT_ASPECT    square or 4:3; default: square
 For example: GLYPHCRAFT_FRONT=terminal ./run.sh

@@ -32,7 +32,7 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool tmux kbd xfonts-utils 
                desktop-file-utils clang libclang-rt-14-dev lintian dpkg-dev appstream
                xterm rxvt-unicode stterm kitty alacritty libgl1-mesa-dri python3-fonttools
                python3-freetype fontconfig x11-xserver-utils libharfbuzz-bin pango1.0-tools
-               chromium fonttools
+               chromium fonttools qemu-system-x86 busybox-static
                # FreeType's library, for the fuzz targets that check the OpenType fonts they
                # write; ots-sanitize, the check that browsers make of a font
                libfreetype-dev opentype-sanitizer)

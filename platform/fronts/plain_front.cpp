@@ -1,5 +1,7 @@
 #include "platform/fronts/plain_front.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -11,5 +13,7 @@ void PlainFront::WaitForInput(uint32_t timeout_ms) {
 }
 
 void PlainFront::Delay(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+int PlainFront::TerminalFd() const { return STDOUT_FILENO; }
 
 }  // namespace platform

@@ -18,6 +18,8 @@ class PlainFront : public SoundingFront {
   void PollFoundNothing() override {}
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
+  // RAMGLYPH's console is standard output.
+  int TerminalFd() const override;
   void HostText(std::string_view text) override { WriteHostText(text); }
 
  private:

@@ -90,6 +90,7 @@ int RunProgram(const char* program_name, ProgramKind kind, int argc, char** argv
   setup.trace_path = trace != nullptr ? trace : "";
   setup.arguments = CommandTailWords(argc, argv);
   try {
+    setup.console = ParseConsoleSetting(std::getenv("GLYPHCRAFT_CONSOLE"));
     Machine machine(setup, [kind](Machine& m) { return SelectFront(m, kind); });
     ScopedMachine running(machine);
     int code = 0;

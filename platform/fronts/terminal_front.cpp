@@ -54,6 +54,8 @@ TerminalFront::~TerminalFront() {
   if (adapter_wake_fd_ >= 0) close(adapter_wake_fd_);
 }
 
+int TerminalFront::TerminalFd() const { return STDOUT_FILENO; }
+
 void TerminalFront::Poll() {
   CheckSignals();
   // The program polls on every key test and mouse query: the terminal is asked once a

@@ -35,6 +35,7 @@ class TerminalFront : public SoundingFront {
   void PollFoundNothing() override;
   void WaitForInput(uint32_t timeout_ms) override;
   void Delay(uint32_t ms) override;
+  int TerminalFd() const override;
   void HostText(std::string_view text) override { host_text_ += text; }
   void Finish() override;
 

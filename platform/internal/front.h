@@ -30,6 +30,10 @@ class Front {
   virtual void ToneOn(uint32_t /*hz*/) {}
   virtual void ToneOff() {}
 
+  // The host terminal the program is shown on, whose font may follow the character generator's
+  // (GLYPHCRAFT_CONSOLE); -1 where the front shows it on none.
+  virtual int TerminalFd() const { return -1; }
+
   // Text of the console's line output, for the host's standard output.
   virtual void HostText(std::string_view text) = 0;
 

@@ -16,13 +16,17 @@ Machine::Machine(const MachineSetup& setup, const FrontFactory& make_front)
       trace_(setup.trace_path),
       bios_(adapter_, trace_),
       front_(make_front(*this)),
+      console_font_(OpenConsoleFont(setup.console, front_->TerminalFd())),
       speaker_(std::make_unique<Speaker>(*front_, trace_)),
       console_(std::make_unique<Console>(setup.kind == ProgramKind::kInteractive
                                              ? Console::Sink::kScreen
                                              : Console::Sink::kHostOutput,
-                                         adapter_, bios_, *front_)) {}
+                                         adapter_, bios_, *front_)) {
+  bios_.MirrorInto(console_font_.get());
+}
 
 Machine::~Machine() {
+  bios_.MirrorInto(nullptr);
   if (running == this) running = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/internal/adapter.h"
 #include "platform/internal/console.h"
+#include "platform/internal/console_font.h"
 #include "platform/internal/dos.h"
 #include "platform/internal/front.h"
 #include "platform/internal/front_error.h"
@@ -30,6 +31,7 @@ struct MachineSetup {
   std::string adapter_path;
   std::string trace_path;
   std::vector<std::string> arguments;  // the words after the program name
+  ConsoleSetting console{ConsoleSetting::Kind::kOff, ""};  // GLYPHCRAFT_CONSOLE
 };
 
 // The end of the process: thrown by Halt and caught where the program was started, so that the
@@ -66,8 +68,9 @@ class Machine {
 
  private:
   // Built in this order and torn down in the reverse: the front is made with the devices it feeds
-  // already in place (the script front pushes its first keys while it is built), the speaker and
-  // the console are made over the front they talk to, and both go before it does.
+  // already in place (the script front pushes its first keys while it is built), the console's
+  // font is found on the front's terminal, the speaker and the console are made over the front
+  // they talk to, and all three go before it does.
   ProgramKind kind_;
   std::vector<std::string> arguments_;
   Adapter adapter_;
@@ -77,6 +80,7 @@ class Machine {
   VideoBios bios_;
   Dos dos_;
   std::unique_ptr<Front> front_;
+  std::unique_ptr<ConsoleFont> console_font_;
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<Console> console_;
   bool finished_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/internal/adapter.h"
 #include "platform/internal/builtin_font.h"
+#include "platform/internal/console_font.h"
 #include "platform/internal/trace.h"
 
 namespace platform {
@@ -25,6 +26,7 @@ int CursorOffset(const Adapter& adapter) {
 void VideoBios::SetMode(uint8_t mode) {
   trace_.Line("int10 00 al=" + Hex(mode, 2));
   adapter_.SetMode3();
+  if (console_font_ != nullptr) console_font_->Restore();
 }
 
 void VideoBios::SetCursorShape(uint16_t cx) {
@@ -66,6 +68,7 @@ void VideoBios::LoadUserShapes(uint8_t bytes_per_char, uint8_t block, uint16_t c
     }
   }
   adapter_.Touch();
+  if (console_font_ != nullptr) console_font_->LoadShapes(bytes_per_char, count, first_code, rows);
 }
 
 const uint8_t* VideoBios::RomFont8x16() {

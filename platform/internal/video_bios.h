@@ -8,6 +8,7 @@
 namespace platform {
 
 class Adapter;
+class ConsoleFont;
 class Trace;
 
 class VideoBios {
@@ -28,9 +29,13 @@ class VideoBios {
   // points to it.
   const uint8_t* RomFont8x16();
 
+  // The console whose font follows the character generator's from now on; nullptr for none.
+  void MirrorInto(ConsoleFont* console_font) { console_font_ = console_font; }
+
  private:
   Adapter& adapter_;
   Trace& trace_;
+  ConsoleFont* console_font_ = nullptr;
 };
 
 }  // namespace platform

@@ -96,7 +96,7 @@ TEST(ManPages, TellTheKeysTheSettingsAndTheExitCodes) {
     EXPECT_NE(environment.find("GLYPHCRAFT_ADAPTER"), std::string::npos) << page;
   }
   for (const char* setting : {"GLYPHCRAFT_FRONT", "GLYPHCRAFT_SOUND", "GLYPHCRAFT_TRACE",
-                              "GLYPHCRAFT_SCALE", "GLYPHCRAFT_ASPECT"}) {
+                              "GLYPHCRAFT_CONSOLE", "GLYPHCRAFT_SCALE", "GLYPHCRAFT_ASPECT"}) {
     EXPECT_NE(Section(glyphcraft, "ENVIRONMENT").find(setting), std::string::npos) << setting;
   }
   EXPECT_NE(Section(glyphcraft, "EXIT STATUS").find("124"), std::string::npos);

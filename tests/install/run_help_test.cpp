@@ -32,7 +32,8 @@ TEST(RunHelp, SaysWhatRunShCanStartAndTheSettings) {
   }
   for (const char* text : {"./run.sh", "build/", "ramglyph FILE", "vgactl", "glyphfont", "--help",
                            "GLYPHCRAFT_FRONT", "GLYPHCRAFT_ADAPTER", "GLYPHCRAFT_SOUND",
-                           "GLYPHCRAFT_TRACE", "GLYPHCRAFT_SCALE", "GLYPHCRAFT_ASPECT"}) {
+                           "GLYPHCRAFT_TRACE", "GLYPHCRAFT_CONSOLE", "GLYPHCRAFT_SCALE",
+                           "GLYPHCRAFT_ASPECT"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text << " in\n" << help;
   }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/fronts/script_front.h"
 #include "platform/internal/screen_dump.h"
+#include "platform/internal/vga_renderer.h"
 
 extern char** environ;
 
@@ -211,6 +212,25 @@ int ExitCodeOf(const std::function<void()>& body) {
     return exit.code;
   }
   return -1;
+}
+
+// The PC colour whose VGA colour is nearest to `rgb` (0xRRGGBB).
+int PcColourNearest(uint32_t rgb) {
+  int best = 0;
+  long best_distance = -1;
+  for (int colour = 0; colour < 16; ++colour) {
+    long distance = 0;
+    for (int shift : {16, 8, 0}) {
+      long step = static_cast<long>(rgb >> shift & 0xFF) -
+                  static_cast<long>(platform::kVgaPalette[colour] >> shift & 0xFF);
+      distance += step * step;
+    }
+    if (best_distance < 0 || distance < best_distance) {
+      best = colour;
+      best_distance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace test_support

@@ -93,4 +93,7 @@ class TestMachine {
 // Runs `body` and returns the exit code it ended with through Halt, or -1 when it returned.
 int ExitCodeOf(const std::function<void()>& body);
 
+// The PC colour whose VGA colour is nearest to `rgb` (0xRRGGBB).
+int PcColourNearest(uint32_t rgb);
+
 }  // namespace test_support

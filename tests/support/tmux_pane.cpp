@@ -13,7 +13,6 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/internal/vga_renderer.h"
 
 namespace terminal_test {
 namespace {
@@ -40,25 +39,6 @@ std::string Trimmed(std::string text) {
 // The terminal's colour numbers (red 1, blue 4) as the PC's (blue 1, red 4).
 constexpr int kTerminalToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The PC colour whose VGA colour is nearest to `rgb` (0xRRGGBB).
-int PcColourNearest(uint32_t rgb) {
-  int best = 0;
-  long best_distance = -1;
-  for (int colour = 0; colour < 16; ++colour) {
-    long distance = 0;
-    for (int shift : {16, 8, 0}) {
-      long step = static_cast<long>(rgb >> shift & 0xFF) -
-                  static_cast<long>(platform::kVgaPalette[colour] >> shift & 0xFF);
-      distance += step * step;
-    }
-    if (best_distance < 0 || distance < best_distance) {
-      best = colour;
-      best_distance = distance;
-    }
-  }
-  return best;
-}
-
 // A colour of the terminal's 256 as the PC's: the first 16 are the terminal's own palette, in
 // its order; the cube and the greys by their colour.
 int PcColourOf256(int index) {
@@ -66,10 +46,11 @@ int PcColourOf256(int index) {
   static constexpr uint32_t kLevels[6] = {0, 95, 135, 175, 215, 255};
   if (index >= 232) {
     uint32_t grey = 8 + 10 * static_cast<uint32_t>(index - 232);
-    return PcColourNearest(grey << 16 | grey << 8 | grey);
+    return test_support::PcColourNearest(grey << 16 | grey << 8 | grey);
   }
   int cube = index - 16;
-  return PcColourNearest(kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6]);
+  return test_support::PcColourNearest(kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 |
+                                       kLevels[cube % 6]);
 }
 
 struct Pen {
@@ -108,7 +89,7 @@ struct Pen {
         i += 2;
       } else if ((code == 38 || code == 48) && i + 4 < codes.size() && codes[i + 1] == 2) {
         uint32_t rgb = static_cast<uint32_t>(codes[i + 2] << 16 | codes[i + 3] << 8 | codes[i + 4]);
-        (code == 38 ? foreground : background) = PcColourNearest(rgb);
+        (code == 38 ? foreground : background) = test_support::PcColourNearest(rgb);
         i += 4;
       }
     }
