@@ -64,8 +64,9 @@ TerminalPen::State TerminalPen::StateOf(uint8_t attribute) const {
       state.foreground = foreground & 7;
       state.background = background;
       // A bright colour on its own dark one (light cyan on cyan, white on grey) would be drawn
-      // in the background's colour: it takes grey instead, or black on grey, still bold.
-      if (foreground >= 8 && state.foreground == background) {
+      // in the background's colour where bold is no brighter: it takes grey instead, or black on
+      // grey, still bold.
+      if (!look_.bold_is_bright && foreground >= 8 && state.foreground == background) {
         state.foreground = background == 7 ? 0 : 7;
       }
       break;

@@ -13,6 +13,9 @@ namespace platform {
 struct TerminalLook {
   enum class Colours { kNone, kEight, kSixteen, k256, kDirect };
   Colours colours = Colours::kNone;
+  // With kEight: whether bold shows the bright colour, as on the Linux console; elsewhere it may
+  // only thicken the strokes.
+  bool bold_is_bright = false;
   std::string reset;  // every attribute off, the terminal's own colours
   std::string bold, blink, reverse;
   // By PC colour number: the foreground and background sequences (unused with kNone; with

@@ -120,6 +120,8 @@ TerminalLook LookOfTerminal(std::string_view term) {
                  : colours >= 256 || xterm_256 ? TerminalLook::Colours::k256
                  : colours >= 16      ? TerminalLook::Colours::kSixteen
                                       : TerminalLook::Colours::kEight;
+  // The Linux console's entry: its 8 colours show bold in the bright one.
+  look.bold_is_bright = term.substr(0, 5) == "linux";
   for (int colour = 0; colour < 16; ++colour) {
     std::string& fore = look.foregrounds[colour];
     std::string* back = colour < 8 ? &look.backgrounds[colour] : nullptr;

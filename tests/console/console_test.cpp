@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/console/console_guest.h"
-#include "tests/tools/glyphfont_support.h"
+#include "tests/support/glyphfont_support.h"
 
 namespace {
 

@@ -141,4 +141,19 @@ TEST(TerminalPen, EightColoursGiveABrightTextOnItsDarkColourAnother) {
   }
 }
 
+// The Linux console shows bold in the bright colour: there the colours stay the VGA's.
+TEST(TerminalPen, EightColoursWhoseBoldIsBrightKeepTheColours) {
+  TerminalLook look = NamedLook(TerminalLook::Colours::kEight);
+  look.bold_is_bright = true;
+  TerminalPen pen(look);
+  const std::pair<uint8_t, std::string> cases[] = {
+      {0x3B, "RBf3b3"}, {0x7F, "RBf7b7"}, {0x08, "RBf0b0"}, {0x1E, "RBf6b1"}};
+  for (const auto& [attribute, expected] : cases) {
+    pen.Forget();
+    std::string sent;
+    pen.Take(attribute, sent);
+    EXPECT_EQ(sent, expected) << "attribute " << static_cast<int>(attribute);
+  }
+}
+
 }  // namespace
