@@ -64,6 +64,10 @@ SdlMonitor::SdlMonitor(const char* title, const MonitorSettings& settings)
   // waits for the user.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Every click reaches the mouse driver, as on the PC. SDL would drop one that comes within
+  // 10 ms of the window's focus, and it hands a focus on only at its next look at the X events:
+  // after an idle sleep that is the look that finds the click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   LetLateWakeupsPass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw FrontError{std::string("cannot open a window: ") + SDL_GetError(), 1};

@@ -67,9 +67,9 @@ TEST_F(WindowMouse, ButtonsAreTheDriversBits) {
   } cases[] = {{"1", "mouse 16 24 1"}, {"3", "mouse 16 24 2"}, {"2", "mouse 16 24 4"}};
   for (const Case& c : cases) {
     ASSERT_EQ(Xdotool(display(), {"mousedown", c.button}), 0);
-    EXPECT_TRUE(LastMouseIs(c.down)) << "button " << c.button;
+    EXPECT_TRUE(LastMouseIs(c.down)) << "button " << c.button << ": " << ReadText(output());
     ASSERT_EQ(Xdotool(display(), {"mouseup", c.button}), 0);
-    EXPECT_TRUE(LastMouseIs("mouse 16 24 0")) << "button " << c.button;
+    EXPECT_TRUE(LastMouseIs("mouse 16 24 0")) << "button " << c.button << ": " << LastMouse();
   }
   // A click whose press and release come at once is still seen pressed.
   size_t earlier = Lines("mouse ").size();
