@@ -127,32 +127,24 @@ TEST(TerminalPen, EveryModeDrawsTextAndBackgroundInDifferentColours) {
   }
 }
 
-// With 8 colours a bright one on its own dark colour takes another, bold as the bright ones are.
-TEST(TerminalPen, EightColoursGiveABrightTextOnItsDarkColourAnother) {
-  TerminalLook look = NamedLook(TerminalLook::Colours::kEight);
-  TerminalPen pen(look);
-  const std::pair<uint8_t, std::string> cases[] = {
-      {0x3B, "RBf7b3"}, {0x7F, "RBf0b7"}, {0x08, "RBf7b0"}, {0x1E, "RBf6b1"}};
-  for (const auto& [attribute, expected] : cases) {
-    pen.Forget();
+// With 8 colours a bright one on its own dark colour takes another, bold as the bright ones are;
+// where bold shows the bright colour (the Linux console) the colours stay the VGA's.
+TEST(TerminalPen, EightColoursGiveABrightTextOnItsDarkColourAnotherUnlessBoldIsBright) {
+  const struct {
+    bool bold_is_bright;
+    uint8_t attribute;
+    const char* expected;
+  } cases[] = {{false, 0x3B, "RBf7b3"}, {false, 0x7F, "RBf0b7"}, {false, 0x08, "RBf7b0"},
+               {false, 0x1E, "RBf6b1"}, {true, 0x3B, "RBf3b3"},  {true, 0x7F, "RBf7b7"},
+               {true, 0x08, "RBf0b0"},  {true, 0x1E, "RBf6b1"}};
+  for (const auto& c : cases) {
+    TerminalLook look = NamedLook(TerminalLook::Colours::kEight);
+    look.bold_is_bright = c.bold_is_bright;
+    TerminalPen pen(look);
     std::string sent;
-    pen.Take(attribute, sent);
-    EXPECT_EQ(sent, expected) << "attribute " << static_cast<int>(attribute);
-  }
-}
-
-// The Linux console shows bold in the bright colour: there the colours stay the VGA's.
-TEST(TerminalPen, EightColoursWhoseBoldIsBrightKeepTheColours) {
-  TerminalLook look = NamedLook(TerminalLook::Colours::kEight);
-  look.bold_is_bright = true;
-  TerminalPen pen(look);
-  const std::pair<uint8_t, std::string> cases[] = {
-      {0x3B, "RBf3b3"}, {0x7F, "RBf7b7"}, {0x08, "RBf0b0"}, {0x1E, "RBf6b1"}};
-  for (const auto& [attribute, expected] : cases) {
-    pen.Forget();
-    std::string sent;
-    pen.Take(attribute, sent);
-    EXPECT_EQ(sent, expected) << "attribute " << static_cast<int>(attribute);
+    pen.Take(c.attribute, sent);
+    EXPECT_EQ(sent, c.expected) << "attribute " << static_cast<int>(c.attribute)
+                                << (c.bold_is_bright ? " where bold is bright" : "");
   }
 }
 
