@@ -1,11 +1,11 @@
-#include "platform/internal/console.h"
+#include "platform/internal/dos/console.h"
 
 #include <cstring>
 #include <string>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/front.h"
-#include "platform/internal/video_bios.h"
+#include "platform/internal/bios/video_bios.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/front/front.h"
 
 namespace platform {
 

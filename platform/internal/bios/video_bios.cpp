@@ -1,11 +1,11 @@
-#include "platform/internal/video_bios.h"
+#include "platform/internal/bios/video_bios.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/builtin_font.h"
-#include "platform/internal/console_font.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/console_font.h"
+#include "platform/internal/host/builtin_font.h"
 #include "platform/internal/trace.h"
 
 namespace platform {

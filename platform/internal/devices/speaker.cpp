@@ -1,8 +1,8 @@
-#include "platform/internal/speaker.h"
+#include "platform/internal/devices/speaker.h"
 
 #include <string>
 
-#include "platform/internal/front.h"
+#include "platform/internal/front/front.h"
 #include "platform/internal/trace.h"
 
 namespace platform {

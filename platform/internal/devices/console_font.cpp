@@ -1,4 +1,4 @@
-#include "platform/internal/console_font.h"
+#include "platform/internal/devices/console_font.h"
 
 #include <fcntl.h>
 #include <linux/kd.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/internal/front_error.h"
+#include "platform/internal/front/front_error.h"
 
 namespace platform {
 namespace {

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "embed_cp437_map: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::fprintf(out, "#include \"platform/internal/cp437.h\"\n\nnamespace platform {\n");
+  std::fprintf(out, "#include \"platform/internal/host/cp437.h\"\n\nnamespace platform {\n");
   std::fprintf(out, "namespace {\nconstexpr ScreenMapEntry kEntries[%d] = {\n%s};\n}  // namespace\n",
                count, pairs.c_str());
   std::fprintf(out, "const std::span<const ScreenMapEntry> kCp437ScreenMap = kEntries;\n");

@@ -1,4 +1,4 @@
-#include "platform/internal/gzip.h"
+#include "platform/internal/host/gzip.h"
 
 #include <zlib.h>
 

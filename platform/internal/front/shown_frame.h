@@ -7,9 +7,9 @@
 #include <bitset>
 #include <cstdint>
 
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/vga_renderer.h"
 #include "platform/internal/internals.h"
-#include "platform/internal/vga_renderer.h"
 
 namespace platform {
 

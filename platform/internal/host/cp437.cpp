@@ -1,4 +1,4 @@
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "platform/internal/screen_dump.h"
+#include "platform/internal/devices/screen_dump.h"
 
 #include <cstdio>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/cp437.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/host/cp437.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/internal/dos_names.h"
+#include "platform/internal/dos/dos_names.h"
 
 #include <dirent.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/internal/dos.h"
+#include "platform/internal/dos/dos.h"
 
 namespace platform::dos_names {
 namespace {

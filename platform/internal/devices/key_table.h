@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/internal/devices/keyboard.h"
 #include "platform/internal/internals.h"
-#include "platform/internal/keyboard.h"
 
 namespace platform {
 

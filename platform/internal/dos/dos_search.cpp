@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/dos.h"
-#include "platform/internal/dos_names.h"
+#include "platform/internal/dos/dos.h"
+#include "platform/internal/dos/dos_names.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 
 #include <png.h>
 

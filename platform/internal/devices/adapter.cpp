@@ -1,4 +1,4 @@
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
 
 #include <fcntl.h>
 #include <linux/futex.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/internal/builtin_font.h"
+#include "platform/internal/host/builtin_font.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 
 #include <array>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 
 namespace platform {
 namespace {

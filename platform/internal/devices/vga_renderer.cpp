@@ -1,9 +1,9 @@
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 
 #include <array>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/mouse_driver.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/mouse_driver.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-#include "platform/internal/shown_frame.h"
+#include "platform/internal/front/shown_frame.h"
 
 #include <cstring>
 
-#include "platform/internal/mouse_driver.h"
+#include "platform/internal/devices/mouse_driver.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/internal/write_all.h"
+#include "platform/internal/host/write_all.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
-#include "platform/internal/app_icon.h"
+#include "platform/internal/host/app_icon.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/internal/builtin_font.h"
+#include "platform/internal/host/builtin_font.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/internal/dos.h"
+#include "platform/internal/dos/dos.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/internal/dos_names.h"
+#include "platform/internal/dos/dos_names.h"
 
 namespace platform {
 namespace {

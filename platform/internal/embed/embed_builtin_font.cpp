@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "embed_builtin_font: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::fprintf(out, "#include \"platform/internal/builtin_font.h\"\n\nnamespace platform {\n");
+  std::fprintf(out, "#include \"platform/internal/host/builtin_font.h\"\n\nnamespace platform {\n");
   std::fprintf(out, "const std::array<uint8_t, kBuiltinFontBytes> kBuiltinFont = {\n");
   for (int i = 0; i < kGlyphs * kHeight; ++i) {
     std::fprintf(out, "0x%02x,%s", data[4 + i], i % 16 == 15 ? "\n" : "");

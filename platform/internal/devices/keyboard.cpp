@@ -1,4 +1,4 @@
-#include "platform/internal/keyboard.h"
+#include "platform/internal/devices/keyboard.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/internal/mouse_driver.h"
+#include "platform/internal/devices/mouse_driver.h"
 
 #include <algorithm>
 
