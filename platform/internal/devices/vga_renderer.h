@@ -2,6 +2,7 @@
 // VGA colour text mode 3 as the monitor shows it: 80x25 cells of 9x16 dots, 720x400 pixels.
 #include <cstdint>
 
+#include "platform/internal/host/vga_palette.h"
 #include "platform/internal/internals.h"
 
 namespace platform {
@@ -24,10 +25,6 @@ struct ScreenView {
   int mouse_row = 1;
 };
 
-// Mode 3 enables line graphics: in the 9-dot cell the 9th dot of C0h-DFh repeats the 8th so that
-// box-drawing characters join; every other code leaves it in the background colour.
-constexpr bool ExtendsNinthDot(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
-
 // The driver's default text cursor (screen mask 77FFh, cursor mask 7700h) over a cell: its
 // attribute inverted, its character kept. It never reaches video memory.
 constexpr uint8_t UnderMouseCursor(uint8_t attribute) {
@@ -46,8 +43,5 @@ void RenderScreen(const ScreenView& view, bool blink_on, uint32_t* pixels);
 // Only the text rows first_row..end_row-1 of the picture; the rest of `pixels` is left as it is.
 void RenderRows(const ScreenView& view, bool blink_on, int first_row, int end_row,
                 uint32_t* pixels);
-
-// The 16 colours of the default palette, 0x00RRGGBB.
-extern const uint32_t kVgaPalette[16];
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/internal/internals.h"
+#include "platform/internal/host/host_helpers.h"
 
 namespace platform {
 inline constexpr int kBuiltinFontBytes = 256 * 16;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/internal/internals.h"
+#include "platform/internal/host/host_helpers.h"
 
 namespace platform {
 

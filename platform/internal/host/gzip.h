@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/internal/internals.h"
+#include "platform/internal/host/host_helpers.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/internals.h"
+#include "platform/internal/host/host_helpers.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // since there is no one left to tell. Async-signal-safe.
 #include <string_view>
 
-#include "platform/internal/internals.h"
+#include "platform/internal/host/host_helpers.h"
 
 namespace platform {
 
