@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "editor/main_loop.h"
-#include "platform/internal/front.h"
+#include "platform/internal/front/front.h"
 #include "platform/internal/machine.h"
 
 namespace {

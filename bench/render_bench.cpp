@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "editor/edit_grid.h"
 #include "editor/editor_state.h"
 #include "editor/main_screen.h"
-#include "platform/internal/front.h"
+#include "platform/internal/front/front.h"
 #include "platform/internal/machine.h"
 #include "uikit/mouse.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/internal/gzip.h"
+#include "platform/internal/host/gzip.h"
 #include "platform/internal/machine.h"
 
 using platform::machine;

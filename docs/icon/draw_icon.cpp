@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/app_icon.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/app_icon.h"
+#include "platform/internal/host/png_image.h"
 
 int main(int argc, char** argv) {
   int size = 0;

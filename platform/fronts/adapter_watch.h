@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
 
 namespace platform {
 

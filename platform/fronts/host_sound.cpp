@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/internal/front_error.h"
+#include "platform/internal/front/front_error.h"
 
 #if GLYPHCRAFT_WINDOW_FRONT
 #include "platform/fronts/sdl_speaker.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/internal/mouse_driver.h"
+#include "platform/internal/devices/mouse_driver.h"
 
 namespace platform {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/internal/devices/screen_dump.h"
+#include "platform/internal/devices/vga_renderer.h"
+#include "platform/internal/host/png_image.h"
 #include "platform/internal/machine.h"
-#include "platform/internal/png_image.h"
-#include "platform/internal/screen_dump.h"
-#include "platform/internal/vga_renderer.h"
 
 namespace platform {
 namespace {

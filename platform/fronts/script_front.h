@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/fronts/script_parser.h"
-#include "platform/internal/front.h"
+#include "platform/internal/front/front.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/front_error.h"
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/key_table.h"
+#include "platform/internal/front/front_error.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/internal/keyboard.h"
+#include "platform/internal/devices/keyboard.h"
 
 namespace platform {
 

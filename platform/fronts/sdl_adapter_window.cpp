@@ -7,7 +7,7 @@
 #include "platform/fronts/adapter_window.h"
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/sdl_monitor.h"
-#include "platform/internal/shown_frame.h"
+#include "platform/internal/front/shown_frame.h"
 
 namespace platform {
 void ShowAdapterWindow(const Adapter& adapter) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 
 namespace platform {
 namespace {

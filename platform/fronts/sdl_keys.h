@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/internal/keyboard.h"
+#include "platform/internal/devices/keyboard.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/fronts/x_errors.h"
-#include "platform/internal/app_icon.h"
-#include "platform/internal/front_error.h"
-#include "platform/internal/mouse_driver.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/mouse_driver.h"
+#include "platform/internal/devices/vga_renderer.h"
+#include "platform/internal/front/front_error.h"
+#include "platform/internal/host/app_icon.h"
 
 namespace platform {
 namespace {

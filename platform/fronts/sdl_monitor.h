@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/fronts/x_render_picture.h"
-#include "platform/internal/adapter.h"
-#include "platform/internal/shown_frame.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/front/shown_frame.h"
 
 namespace platform {
 

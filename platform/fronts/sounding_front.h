@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/fronts/host_sound.h"
-#include "platform/internal/front.h"
+#include "platform/internal/front/front.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 #include "platform/fronts/real_host.h"
 #include "platform/fronts/sounding_front.h"
 #include "platform/fronts/terminal_input.h"
-#include "platform/internal/shown_frame.h"
+#include "platform/internal/front/shown_frame.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/internal/key_table.h"
-#include "platform/internal/keyboard.h"
+#include "platform/internal/devices/key_table.h"
+#include "platform/internal/devices/keyboard.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/fronts/terminal_pen.h"
 
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 
 namespace platform {
 

@@ -11,10 +11,10 @@
 #include <cwchar>
 #include <string_view>
 
-#include "platform/internal/cp437.h"
-#include "platform/internal/front_error.h"
-#include "platform/internal/vga_renderer.h"
-#include "platform/internal/write_all.h"
+#include "platform/internal/devices/vga_renderer.h"
+#include "platform/internal/front/front_error.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/write_all.h"
 // Last: curses and terminfo define many short macro names.
 #include <curses.h>
 #include <term.h>

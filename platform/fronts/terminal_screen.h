@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/fronts/terminal_pen.h"
-#include "platform/internal/shown_frame.h"
+#include "platform/internal/front/shown_frame.h"
 
 namespace platform {
 

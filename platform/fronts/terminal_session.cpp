@@ -12,7 +12,7 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/internal/write_all.h"
+#include "platform/internal/host/write_all.h"
 
 namespace platform {
 namespace {

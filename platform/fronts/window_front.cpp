@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
+#include "platform/internal/front/shown_frame.h"
 #include "platform/internal/machine.h"
-#include "platform/internal/shown_frame.h"
 
 namespace platform {
 namespace {

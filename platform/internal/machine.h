@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/console.h"
-#include "platform/internal/console_font.h"
-#include "platform/internal/dos.h"
-#include "platform/internal/front.h"
-#include "platform/internal/front_error.h"
+#include "platform/internal/bios/video_bios.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/console_font.h"
+#include "platform/internal/devices/keyboard.h"
+#include "platform/internal/devices/mouse_driver.h"
+#include "platform/internal/devices/speaker.h"
+#include "platform/internal/dos/console.h"
+#include "platform/internal/dos/dos.h"
+#include "platform/internal/front/front.h"
+#include "platform/internal/front/front_error.h"
 #include "platform/internal/internals.h"
-#include "platform/internal/keyboard.h"
-#include "platform/internal/mouse_driver.h"
-#include "platform/internal/speaker.h"
 #include "platform/internal/trace.h"
-#include "platform/internal/video_bios.h"
 
 namespace platform {
 

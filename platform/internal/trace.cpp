@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/internal/front_error.h"
+#include "platform/internal/front/front_error.h"
 
 namespace platform {
 

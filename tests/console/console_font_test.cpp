@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/console_font.h"
-#include "platform/internal/front_error.h"
+#include "platform/internal/devices/console_font.h"
+#include "platform/internal/front/front_error.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/fronts/terminal_pen.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 #include "tests/emulators/emulator_session.h"
 #include "tests/support/test_support.h"
 #include "tests/support/tmux_pane.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/internal/cp437.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/png_image.h"
 
 namespace exports_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "tests/exports/drawn_text.h"
 #include "tests/exports/exported_font.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fontcore/font_file.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/support/font_files.h"
 #include "tests/support/test_support.h"
 #include "tools/glyphfont/formats.h"

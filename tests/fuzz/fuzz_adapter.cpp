@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/screen_dump.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/screen_dump.h"
+#include "platform/internal/devices/vga_renderer.h"
 #include "tests/support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/internal/dos.h"
-#include "platform/internal/dos_names.h"
+#include "platform/internal/dos/dos.h"
+#include "platform/internal/dos/dos_names.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/fronts/script_parser.h"
-#include "platform/internal/front_error.h"
+#include "platform/internal/front/front_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/keyboard.h"
+#include "platform/internal/devices/keyboard.h"
 #include "tests/support/test_support.h"
 
 namespace soak {

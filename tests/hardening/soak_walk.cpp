@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 
 namespace soak {
 namespace {

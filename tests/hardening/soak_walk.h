@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/keyboard.h"
+#include "platform/internal/devices/keyboard.h"
 
 namespace soak {
 

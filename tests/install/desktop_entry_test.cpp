@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/screen_dump.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/screen_dump.h"
 #include "tests/install/installed_tree.h"
 #if GLYPHCRAFT_X_TESTS
 #include "tests/window/harness/x_session.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/install/installed_tree.h"
 #include "tests/support/font_files.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/support/test_support.h"
 
 namespace {

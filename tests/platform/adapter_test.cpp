@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/builtin_font.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/host/builtin_font.h"
 #include "tests/support/test_support.h"
 
 namespace {

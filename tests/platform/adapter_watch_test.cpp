@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/fronts/adapter_watch.h"
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
 #include "tests/support/test_support.h"
 
 namespace {

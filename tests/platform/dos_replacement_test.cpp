@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/dos.h"
+#include "platform/internal/dos/dos.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <random>
 #include <utility>
 
-#include "platform/internal/dos.h"
-#include "platform/internal/dos_names.h"
+#include "platform/internal/dos/dos.h"
+#include "platform/internal/dos/dos_names.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 
 namespace {
 

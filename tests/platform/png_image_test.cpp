@@ -1,11 +1,11 @@
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <vector>
 
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 #include "tests/support/test_support.h"
 
 namespace {

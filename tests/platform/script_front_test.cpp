@@ -3,8 +3,8 @@
 
 #include "platform/fronts/script_front.h"
 #include "platform/fronts/script_parser.h"
-#include "platform/internal/key_table.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/devices/key_table.h"
+#include "platform/internal/host/png_image.h"
 #include "platform/pc.h"
 #include "tests/support/test_support.h"
 

@@ -1,6 +1,6 @@
 // What a front is told to draw again: the rows and cells that differ between the frame it
 // showed and the next one, and when it looks at the adapter at all.
-#include "platform/internal/shown_frame.h"
+#include "platform/internal/front/shown_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/mouse_driver.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/mouse_driver.h"
 #include "tests/support/test_support.h"
 
 namespace {

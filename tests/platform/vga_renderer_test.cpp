@@ -1,12 +1,12 @@
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/mouse_driver.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/mouse_driver.h"
 #include "tests/support/test_support.h"
 
 namespace {

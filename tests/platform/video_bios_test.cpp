@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/fronts/script_front.h"
-#include "platform/internal/builtin_font.h"
+#include "platform/internal/host/builtin_font.h"
 #include "platform/pc.h"
 #include "tests/support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/builtin_font.h"
+#include "platform/internal/host/builtin_font.h"
 #include "tests/support/font_files.h"
 #include "tests/support/test_support.h"
 

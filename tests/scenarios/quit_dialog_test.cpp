@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/screen_dump.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/screen_dump.h"
 #include "tests/support/glyphcraft_run.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
 #include "tests/support/glyphcraft_run.h"
 
 namespace {

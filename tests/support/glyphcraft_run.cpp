@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/cp437.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/host/cp437.h"
 #include "tests/support/font_files.h"
 
 namespace editor_test {

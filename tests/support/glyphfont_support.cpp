@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/internal/builtin_font.h"
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/builtin_font.h"
+#include "platform/internal/host/cp437.h"
 #include "tests/support/font_files.h"
 
 namespace glyphfont_test {

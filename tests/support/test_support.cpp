@@ -14,8 +14,8 @@
 #include <stdexcept>
 
 #include "platform/fronts/script_front.h"
-#include "platform/internal/screen_dump.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/screen_dump.h"
+#include "platform/internal/devices/vga_renderer.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/fronts/terminal_input.h"
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 
 namespace {
 

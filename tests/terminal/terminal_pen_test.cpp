@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/fronts/terminal_pen.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/vga_renderer.h"
 
 namespace {
 

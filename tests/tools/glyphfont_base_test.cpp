@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "platform/internal/builtin_font.h"
-#include "platform/internal/cp437.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/builtin_font.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/support/glyphfont_support.h"
 
 namespace glyphfont_test {

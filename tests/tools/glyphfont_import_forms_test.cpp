@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "tests/support/glyphfont_support.h"
 #include "tests/tools/glyphfont_in_process.h"
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/support/glyphfont_support.h"
 #include "tests/tools/glyphfont_in_process.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "platform/pc.h"
 
 namespace kit_test {

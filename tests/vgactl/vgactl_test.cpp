@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/internal/adapter.h"
+#include "platform/internal/devices/adapter.h"
 
-#include "platform/internal/builtin_font.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/builtin_font.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/support/test_support.h"
 
 namespace {

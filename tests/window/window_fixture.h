@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/png_image.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/vga_renderer.h"
+#include "platform/internal/host/png_image.h"
 #include "tests/support/test_support.h"
 #include "tests/window/harness/x_session.h"
 

@@ -1,6 +1,6 @@
 // The windows carry Glyphcraft's icon for the window manager (_NET_WM_ICON): the one the build
 // installs for the desktop, 64 pixels square, opaque.
-#include "platform/internal/app_icon.h"
+#include "platform/internal/host/app_icon.h"
 #include "tests/window/window_fixture.h"
 
 namespace window_test {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/internal/key_table.h"
+#include "platform/internal/devices/key_table.h"
 #include "tests/window/window_fixture.h"
 
 namespace window_test {

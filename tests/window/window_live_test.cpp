@@ -3,7 +3,7 @@
 // closes `vgactl show`, and asks Glyphcraft's quit dialog as F10 does.
 #include <cstring>
 
-#include "platform/internal/screen_dump.h"
+#include "platform/internal/devices/screen_dump.h"
 #include "tests/support/font_files.h"
 #include "tests/window/window_fixture.h"
 

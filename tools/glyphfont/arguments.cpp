@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {

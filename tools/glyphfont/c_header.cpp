@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "tools/glyphfont/formats.h"
 
 namespace glyphfont {

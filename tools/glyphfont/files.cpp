@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/internal/gzip.h"
+#include "platform/internal/host/gzip.h"
 #include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/internal/builtin_font.h"
-#include "platform/internal/cp437.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/host/builtin_font.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/vga_palette.h"
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/formats.h"
 

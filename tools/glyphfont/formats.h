@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fontcore/byte_order.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/png_image.h"
 #include "tools/glyphfont/font_model.h"
 
 namespace glyphfont {

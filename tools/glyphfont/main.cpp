@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "glyphcraft_version.h"
-#include "platform/internal/cp437.h"
-#include "platform/internal/png_image.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/png_image.h"
 #include "tools/glyphfont/arguments.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"

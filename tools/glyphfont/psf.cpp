@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fontcore/other_formats.h"
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/internal/cp437.h"
+#include "platform/internal/host/cp437.h"
 
 namespace glyphfont::sfnt {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "fontcore/other_formats.h"
-#include "platform/internal/cp437.h"
-#include "platform/internal/vga_renderer.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/vga_palette.h"
 #include "tools/glyphfont/files.h"
 #include "tools/glyphfont/formats.h"
 

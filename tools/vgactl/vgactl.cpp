@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/internal/adapter.h"
-#include "platform/internal/cp437.h"
+#include "platform/internal/bios/video_bios.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/devices/screen_dump.h"
+#include "platform/internal/devices/vga_renderer.h"
 #include "platform/internal/help_and_version.h"
-#include "platform/internal/png_image.h"
-#include "platform/internal/screen_dump.h"
+#include "platform/internal/host/cp437.h"
+#include "platform/internal/host/png_image.h"
 #include "platform/internal/trace.h"
-#include "platform/internal/vga_renderer.h"
-#include "platform/internal/video_bios.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/fronts/adapter_window.h"
-#include "platform/internal/adapter.h"
-#include "platform/internal/front_error.h"
+#include "platform/internal/devices/adapter.h"
+#include "platform/internal/front/front_error.h"
 
 int main() {
   try {
